@@ -1,0 +1,62 @@
+#pragma once
+// One call from the page to a named command, as the framework hands it on.
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace framework {
+
+// What a command may ask of the application that received the call.
+// Implemented by the window layer, and by fakes in tests. Any thread.
+class AppHandle {
+ public:
+  virtual ~AppHandle() = default;
+  // The per-user configuration folder of this application (not created).
+  [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> app_config_dir() const = 0;
+};
+
+// Accepts exactly one answer; later answers are ignored. Any thread: the sink
+// is responsible for carrying the answer back to the page's thread.
+class Responder {
+ public:
+  // ok == true: `json` is the answer's JSON text; false: the rejection's JSON text.
+  using Sink = std::function<void(bool ok, std::string json)>;
+
+  Responder() = default;
+  explicit Responder(Sink sink) : sink_(std::move(sink)) {}
+
+  void resolve(const nlohmann::json& value) { answer(true, value.dump()); }
+  void reject(const std::string& error) { answer(false, nlohmann::json(error).dump()); }
+  [[nodiscard]] bool answered() const { return !sink_; }
+
+ private:
+  void answer(bool ok, std::string json) {
+    if (auto sink = std::exchange(sink_, nullptr)) sink(ok, std::move(json));
+  }
+  Sink sink_;
+};
+
+// The page's arguments: normally JSON; raw bytes when the page sent a binary payload.
+using InvokeBody = std::variant<nlohmann::json, std::vector<std::byte>>;
+
+struct Invoke {
+  std::string command;
+  InvokeBody body = nlohmann::json::object();
+  std::shared_ptr<AppHandle> app;
+  Responder responder;
+};
+
+// A command handler takes the call (moving out of it) and returns true, or
+// leaves it untouched and returns false so the framework can refuse it.
+// Runs on the window's thread and must return at once.
+using CommandHandler = std::function<bool(Invoke& call)>;
+
+}  // namespace framework
