@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,13 +15,24 @@
 
 namespace framework {
 
+class Dialogs;        // framework/dialogs.hpp
+class WebviewWindow;  // framework/window.hpp
+
 // What a command may ask of the application that received the call.
-// Implemented by the window layer, and by fakes in tests. Any thread.
+// Implemented by the window layer, and by fakes in tests.
 class AppHandle {
  public:
   virtual ~AppHandle() = default;
-  // The per-user configuration folder of this application (not created).
+  // The per-user configuration folder of this application (not created). Any thread.
   [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> app_config_dir() const = 0;
+  // The native-dialog plugin, or null when the application has none. Any thread.
+  [[nodiscard]] virtual std::shared_ptr<Dialogs> dialogs() const { return nullptr; }
+  // The window with this label, or null. Main thread only.
+  [[nodiscard]] virtual std::shared_ptr<WebviewWindow> webview_window(std::string_view /*label*/) const {
+    return nullptr;
+  }
+  // Every window of the application, in no defined order. Main thread only.
+  [[nodiscard]] virtual std::vector<std::shared_ptr<WebviewWindow>> webview_windows() const { return {}; }
 };
 
 // Accepts exactly one answer; later answers are ignored. Any thread: the sink
