@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app_context.hpp"
+#include "framework/context.hpp"
 #include "framework/invoke.hpp"
 #include "framework/plugin.hpp"
 
@@ -32,7 +32,7 @@ class Builder {
   // window closes (or a plugin handed over to a running instance), and with 101
   // after "Failed to setup app: ..." when a window cannot be made. Returns only
   // the error of a failed build.
-  [[nodiscard]] std::string run(AppContext context) &&;
+  [[nodiscard]] std::string run(Context context) &&;
 
  private:
   std::vector<std::unique_ptr<Plugin>> plugins_;

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "framework/utf8.hpp"
+#include "framework/utf8_lossy.hpp"
 
 namespace framework::single_instance {
 namespace {
@@ -69,7 +69,7 @@ std::string encode_launch(const Launch& launch) {
 
 Launch decode_launch(std::string_view data) {
   data = data.substr(0, data.find('\0'));
-  const std::string text = valid_utf8(data);
+  const std::string text = utf8_lossy(data);
   Launch launch;
   std::size_t start = 0;
   const std::size_t first = text.find('|');
@@ -122,7 +122,7 @@ std::expected<std::filesystem::path, std::string> runtime_dir() {
 std::string current_dir_text() {
   std::error_code error;
   const auto cwd = std::filesystem::current_path(error);
-  if (error || !is_valid_utf8(cwd.native())) return {};
+  if (error || utf8_lossy(cwd.native()) != cwd.native()) return {};
   return cwd.native();
 }
 

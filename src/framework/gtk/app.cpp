@@ -21,7 +21,7 @@ class InFlight {
 
 }  // namespace
 
-App::App(AppContext context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler)
+App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler)
     : context_(std::move(context)), plugins_(std::move(plugins)), handler_(std::move(handler)) {}
 
 App::~App() = default;
@@ -35,7 +35,7 @@ std::expected<std::filesystem::path, std::string> App::app_config_dir() const {
   } else {
     return std::unexpected("unknown path");
   }
-  return base / context_.identifier;
+  return base / context_.config.package.identifier;
 }
 
 std::shared_ptr<Dialogs> App::dialogs() const { return dialogs_; }
@@ -76,8 +76,9 @@ void App::route(gtk::Window& window, std::string command, InvokeBody body, Respo
     call.responder.reject("Command " + command + " not found");
     return;
   }
-  if (!context_.allows_command || !context_.allows_command(command, window.label())) {
-    call.responder.reject("Command " + command + " not allowed by ACL");
+  // Calls reach here only from pages of the application origin (the window refuses others).
+  if (auto allowed = check_command(context_.grant, command, window.label(), true); !allowed) {
+    call.responder.reject(allowed.error());
     return;
   }
   const std::string_view rest = std::string_view(command).substr(plugin_prefix.size());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app_context.hpp"
+#include "framework/context.hpp"
 #include "framework/dialogs.hpp"
 #include "framework/invoke.hpp"
 #include "framework/plugin.hpp"
@@ -22,10 +22,10 @@ class Window;
 
 class App final : public AppHandle, public std::enable_shared_from_this<App> {
  public:
-  App(AppContext context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
+  App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
   ~App() override;
 
-  [[nodiscard]] const AppContext& context() const { return context_; }
+  [[nodiscard]] const Context& context() const { return context_; }
   [[nodiscard]] const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
 
   // AppHandle
@@ -52,7 +52,7 @@ class App final : public AppHandle, public std::enable_shared_from_this<App> {
  private:
   bool route_framework_command(gtk::Window& window, std::string_view group, std::string_view name, Invoke& call);
 
-  AppContext context_;
+  Context context_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   CommandHandler handler_;
   std::shared_ptr<Dialogs> dialogs_;

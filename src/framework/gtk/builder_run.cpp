@@ -31,7 +31,7 @@ namespace {
 
 }  // namespace
 
-std::string Builder::run(AppContext context) && {
+std::string Builder::run(Context context) && {
   auto app = std::make_shared<App>(std::move(context), std::move(plugins_), std::move(handler_));
   for (const auto& plugin : app->plugins()) {
     if (auto initialised = plugin->initialize(*app); !initialised) {
@@ -54,7 +54,7 @@ std::string Builder::run(AppContext context) && {
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         const auto& ready = *static_cast<Ready*>(data);
-        for (const auto& definition : ready.app->context().windows) {
+        for (const auto& definition : ready.app->context().config.windows) {
           auto window = gtk::Window::create(*ready.app, ready.web->context.get(), ready.web->session.get(), definition);
           if (!window) fail_setup(window.error());
           ready.app->add_window(std::move(*window));

@@ -14,26 +14,6 @@ using gtk::g_error_ptr;
 using gtk::g_object_ptr;
 using gtk::g_str_ptr;
 
-// Whole-string glob match with "*" as the only wildcard.
-bool glob_match(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
-      ++p, ++t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 std::optional<std::string> string_arg(const Invoke& call, const char* key) {
   const auto* args = std::get_if<nlohmann::json>(&call.body);
   if (!args || !args->is_object()) return std::nullopt;
@@ -66,7 +46,7 @@ class OpenerPlugin final : public Plugin {
   std::string_view name() const override { return "opener"; }
 
   std::expected<void, std::string> initialize(App& app) override {
-    scope_ = app.context().opener_url_scope;
+    app_ = &app;
     return {};
   }
 
@@ -80,7 +60,7 @@ class OpenerPlugin final : public Plugin {
       const auto url = string_arg(call, "url");
       if (!url) {
         call.responder.reject("invalid args `url` for command `open_url`: expected a string");
-      } else if (!in_scope(*url)) {
+      } else if (!url_in_opener_scope(app_->context().grant, *url)) {
         call.responder.reject("Not allowed to open url " + *url);
       } else {
         launch_uri(*url, std::move(call.responder));
@@ -100,13 +80,6 @@ class OpenerPlugin final : public Plugin {
   }
 
  private:
-  bool in_scope(std::string_view url) const {
-    for (const auto& pattern : scope_) {
-      if (glob_match(pattern, url)) return true;
-    }
-    return false;
-  }
-
   // The file manager's own "show this item" where one answers on the session
   // bus; otherwise the folder that holds the item is opened.
   static void reveal(const std::string& path, Responder responder) {
@@ -142,7 +115,7 @@ class OpenerPlugin final : public Plugin {
   }
 
   OpenerOptions options_;
-  std::vector<std::string> scope_;
+  const App* app_ = nullptr;  // borrowed; the application owns this plugin
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ class SingleInstancePlugin final : public Plugin {
     // Without a safe place for the handshake the program still runs, alone.
     const auto dir = si::runtime_dir();
     if (!dir) return {};
-    const std::string& id = app.context().identifier;
+    const std::string& id = app.context().config.package.identifier;
     const auto lock = si::try_lock(*dir / (id + std::string(si::lock_suffix)));
     if (!lock) return {};
     const auto socket_file = *dir / (id + std::string(si::socket_suffix));

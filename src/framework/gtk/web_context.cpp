@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/asset_serving.hpp"
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/window.hpp"
 
@@ -21,11 +22,10 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   const std::string path = raw_path && *raw_path ? raw_path : "/";
-  if (!uri.starts_with(std::string(app_origin) + "/") || !app.context().serve_asset) {
-    return fail(request, "asset not found: " + path);
-  }
-  auto asset = app.context().serve_asset(path);
-  if (!asset) return fail(request, "asset not found: " + path);
+  if (!uri.starts_with(std::string(app_origin) + "/")) return fail(request, "asset not found: " + path);
+  const Context& context = app.context();
+  auto asset = serve_asset(context.assets, context.config.content_security_policy, path);
+  if (!asset) return fail(request, asset.error());
 
   auto* body = new std::string(std::move(asset->body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
@@ -79,7 +79,7 @@ WebEnvironment create_web_environment(App& app) {
   environment.session = g_object_ptr<WebKitNetworkSession>::share(
       webkit_web_context_get_network_session_for_automation(context));
 #else
-  const std::string& id = app.context().identifier;
+  const std::string& id = app.context().config.package.identifier;
   g_str_ptr data_dir{g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr)};
   g_str_ptr cache_dir{g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr)};
   environment.session =

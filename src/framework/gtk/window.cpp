@@ -5,7 +5,7 @@
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/page_scripts.hpp"
-#include "framework/utf8.hpp"
+#include "framework/utf8_lossy.hpp"
 
 namespace framework::gtk {
 namespace {
@@ -24,7 +24,7 @@ nlohmann::json file_list_paths(const GValue* value) {
   auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
   GSList* files = gdk_file_list_get_files(list);
   for (GSList* item = files; item; item = item->next) {
-    if (g_str_ptr path{g_file_get_path(G_FILE(item->data))}) paths.push_back(valid_utf8(path.get()));
+    if (g_str_ptr path{g_file_get_path(G_FILE(item->data))}) paths.push_back(utf8_lossy(path.get()));
   }
   g_slist_free(files);
   return paths;
@@ -36,7 +36,7 @@ nlohmann::json position(double x, double y) { return {{"x", x}, {"y", y}}; }
 
 std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, WebKitWebContext* context,
                                                                    WebKitNetworkSession* session,
-                                                                   const WindowDefinition& definition) {
+                                                                   const WindowConfig& definition) {
   auto self = std::shared_ptr<Window>(new Window(app, definition.label));
 
   auto content = g_object_ptr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
@@ -83,7 +83,7 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 
   self->window_ = GTK_WINDOW(gtk_window_new());
   gtk_window_set_title(self->window_, definition.title.c_str());
-  gtk_window_set_default_size(self->window_, definition.width, definition.height);
+  gtk_window_set_default_size(self->window_, static_cast<int>(definition.width), static_cast<int>(definition.height));
   gtk_window_set_resizable(self->window_, definition.resizable);
   gtk_window_set_decorated(self->window_, definition.decorations);
   gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));

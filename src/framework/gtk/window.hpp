@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/app_context.hpp"
+#include "framework/context.hpp"
 #include "framework/invoke.hpp"
 #include "framework/window.hpp"
 #include "framework/gtk/glib_ptr.hpp"
@@ -33,7 +33,7 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
  public:
   // Main thread. `app` outlives the window (borrowed).
   [[nodiscard]] static std::expected<std::shared_ptr<Window>, std::string> create(
-      App& app, WebKitWebContext* context, WebKitNetworkSession* session, const WindowDefinition& definition);
+      App& app, WebKitWebContext* context, WebKitNetworkSession* session, const WindowConfig& definition);
   ~Window() override;
 
   [[nodiscard]] std::string_view label() const override { return label_; }
