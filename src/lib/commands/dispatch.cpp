@@ -13,7 +13,7 @@
 #include "lib/commands/document_files.hpp"
 #include "lib/commands/file_times.hpp"
 // (settings store)
-// (native dialogs)
+#include "lib/commands/native_dialogs.hpp"
 #include "lib/commands/native_menu.hpp"
 
 namespace host {
@@ -35,7 +35,10 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     // Settings store: read_settings, write_settings, get_recent_files,
     // add_recent_file, save_session, get_last_session.
 
-    // Native dialogs: open_file_dialog, save_file_dialog, open_folder_dialog.
+    // Native dialogs.
+    command<open_file_dialog>("open_file_dialog"),
+    command<save_file_dialog>("save_file_dialog", "defaultName"),
+    command<open_folder_dialog>("open_folder_dialog"),
 
     // Native menu.
     command<rebuild_native_menu>("rebuild_native_menu"),
