@@ -55,7 +55,9 @@ void* context_thread_entry(void* argument) {
 }
 
 std::unexpected<ContextThreadFailure> spawn_failure(int error) {
-  return std::unexpected(ContextThreadFailure{ContextThreadFailure::Kind::spawn_failed, std::strerror(error)});
+  return std::unexpected(ContextThreadFailure{ContextThreadFailure::Kind::spawn_failed,
+                                              std::string(std::strerror(error)) + " (os error " +
+                                                  std::to_string(error) + ")"});
 }
 
 }  // namespace
