@@ -11,6 +11,7 @@ namespace framework::gtk {
 namespace {
 
 constexpr const char* message_handler = "qorvex";
+constexpr const char* leave_script = "window.__qorvexIpc && window.__qorvexIpc.__leave()";
 // How long closing waits for the page to unload and for started calls to answer.
 constexpr std::int64_t closing_bound_us = 3'000'000;
 
@@ -172,7 +173,7 @@ void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
     return;
   }
   const std::uint64_t id = next_call_id_++;
-  pending_.emplace(id, PendingReply{g_object_ptr<WebKitScriptMessageReply>::adopt(webkit_script_message_reply_ref(reply)),
+  pending_.emplace(id, PendingReply{std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>(webkit_script_message_reply_ref(reply)),
                                     g_object_ptr<JSCContext>::share(jsc_value_get_context(message))});
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
   std::weak_ptr<Window> weak = weak_from_this();
@@ -200,17 +201,24 @@ void Window::on_load_changed(WebKitLoadEvent event) {
     committed_uri_ = uri ? uri : "";
     listened_.clear();
   }
-  if (event == WEBKIT_LOAD_FINISHED && closing_) closing_page_gone_ = true;
 }
 
 bool Window::on_close_request() {
   if (closing_) return TRUE;
   closing_ = true;
   gtk_widget_set_visible(GTK_WIDGET(window_), FALSE);
-  // Leaving the page runs its unload handlers (the page saves its session there);
-  // an empty document of the same origin keeps the web process, so nothing is lost.
-  const std::string base = std::string(app_origin) + "/";
-  webkit_web_view_load_html(view_, "", base.c_str());
+  // The page says goodbye in its pagehide and unload handlers (it saves its
+  // session there). WebKit drops the calls a page makes while it is really
+  // unloading, so the bridge runs those handlers in the live page first; the
+  // window then goes without a navigation.
+  std::weak_ptr<Window> leaving = weak_from_this();
+  webkit_web_view_evaluate_javascript(
+      view_, leave_script, -1, nullptr, nullptr, nullptr,
+      +[](GObject*, GAsyncResult*, gpointer data) {
+        std::unique_ptr<std::weak_ptr<Window>> weak(static_cast<std::weak_ptr<Window>*>(data));
+        if (auto window = weak->lock()) window->closing_page_left_ = true;
+      },
+      new std::weak_ptr<Window>(leaving));
   closing_deadline_ = g_get_monotonic_time() + closing_bound_us;
   std::weak_ptr<Window> weak = weak_from_this();
   g_timeout_add_full(
@@ -225,7 +233,7 @@ bool Window::on_close_request() {
 
 // One look while closing; false once the window is gone.
 bool Window::closing_step() {
-  const bool settled = closing_page_gone_ && app_.calls_in_flight() == 0;
+  const bool settled = closing_page_left_ && app_.calls_in_flight() == 0;
   if (!settled && g_get_monotonic_time() < closing_deadline_) return true;
   app_.remove_window(label_);  // may end the event loop; `this` may be released after
   return false;

@@ -49,8 +49,11 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   [[nodiscard]] WebKitWebView* view() const { return view_; }
 
  private:
+  struct ReplyUnref {
+    void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  };
   struct PendingReply {
-    g_object_ptr<WebKitScriptMessageReply> reply;
+    std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;  // a boxed type, not a GObject
     g_object_ptr<JSCContext> context;
   };
 
@@ -74,9 +77,9 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   std::uint64_t next_call_id_ = 1;
   std::map<std::uint64_t, PendingReply> pending_;
 
-  // Closing: the page's unload handlers run, then started calls get a short while to finish.
+  // Closing: the page says goodbye, then the calls it started get a short while to finish.
   bool closing_ = false;
-  bool closing_page_gone_ = false;
+  bool closing_page_left_ = false;
   std::int64_t closing_deadline_ = 0;
 
   // Drag state: paths of the drag in progress, once the drop target has read them.

@@ -28,10 +28,18 @@
     if (receiver) receiver(event, payload);
   }
 
+  // Called by the host when the window closes: the page's goodbye handlers run
+  // while the page is still live, so the calls they start reach the host.
+  function leave() {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    window.dispatchEvent(new Event('unload'));
+  }
+
   const bridge = Object.freeze(Object.defineProperties({}, {
     invoke: { value: invoke, enumerable: true },
     onEvent: { value: onEvent, enumerable: true },
     __emit: { value: emit },
+    __leave: { value: leave },
   }));
   Object.defineProperty(window, '__qorvexIpc', { value: bridge });
 })();
