@@ -34,6 +34,9 @@ class Responder {
   explicit Responder(Sink sink) : sink_(std::move(sink)) {}
 
   void resolve(const nlohmann::json& value) { answer(true, value.dump()); }
+  // For answers already encoded, e.g. objects whose key order the default
+  // JSON object type would sort away.
+  void resolve_encoded(std::string json) { answer(true, std::move(json)); }
   void reject(const std::string& error) { answer(false, nlohmann::json(error).dump()); }
   [[nodiscard]] bool answered() const { return !sink_; }
 
