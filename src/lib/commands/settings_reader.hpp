@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lib/commands/command_args.hpp"
 #include "lib/commands/settings_record.hpp"
 
 namespace host {
@@ -25,5 +26,20 @@ namespace host {
 [[nodiscard]] std::expected<AppSettings, std::string> app_settings_from_json(const nlohmann::json& value);
 [[nodiscard]] std::expected<std::vector<SessionFile>, std::string> session_from_json(
     const nlohmann::json& value);
+
+// The `settings` and `session` arguments of the store's commands.
+template <>
+struct ArgReader<AppSettings> {
+  static std::expected<AppSettings, std::string> read(const nlohmann::json& value) {
+    return app_settings_from_json(value);
+  }
+};
+
+template <>
+struct ArgReader<std::vector<SessionFile>> {
+  static std::expected<std::vector<SessionFile>, std::string> read(const nlohmann::json& value) {
+    return session_from_json(value);
+  }
+};
 
 }  // namespace host
