@@ -9,6 +9,11 @@
 
 #include "framework/runtime.hpp"
 #include "lib/commands/calling_convention.hpp"
+#include "lib/commands/directory_listing.hpp"
+#include "lib/commands/document_files.hpp"
+#include "lib/commands/file_times.hpp"
+// (settings store)
+// (native dialogs)
 #include "lib/commands/native_menu.hpp"
 
 namespace host {
@@ -19,6 +24,19 @@ namespace {
 // Names are matched byte for byte; a name missing here is refused by the
 // framework as not found.
 constexpr auto kCommands = std::to_array<CommandEntry>({
+    // Document files.
+    command<read_file_content>("read_file_content", "path"),
+    command<write_file_content>("write_file_content", "path", "content"),
+    command<rename_file>("rename_file", "oldPath", "newPath"),
+    command<get_file_metadata>("get_file_metadata", "path"),
+    command<get_files_metadata>("get_files_metadata", "paths"),
+    command<read_directory>("read_directory", "path", "recursive"),
+
+    // Settings store: read_settings, write_settings, get_recent_files,
+    // add_recent_file, save_session, get_last_session.
+
+    // Native dialogs: open_file_dialog, save_file_dialog, open_folder_dialog.
+
     // Native menu.
     command<rebuild_native_menu>("rebuild_native_menu"),
 });
