@@ -31,6 +31,7 @@ TEST_F(SettingsStoreTest, WithoutAFileReadsAnswerTheDefaultsAndCreateNothing) {
   auto settings = call("read_settings");
   ASSERT_TRUE(settings.ok) << settings.error();
   EXPECT_EQ(settings.json, kDefaultAnswer);
+  EXPECT_EQ(call("read_settings", {{"settings", 5}, {"x", {1, 2}}}).json, kDefaultAnswer);  // not looked at
   EXPECT_EQ(call("get_recent_files").json, "[]");
   EXPECT_EQ(call("get_last_session").json, "[]");
   EXPECT_FALSE(std::filesystem::exists(folder()));
