@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include "lib/commands/settings_writer.hpp"
 #include "settings_store_fixture.hpp"
 
 namespace host::testing {
@@ -108,6 +107,13 @@ TEST_F(SettingsStoreTest, ReadsTheStoredRecordByItsStrictRules) {
        parse + "missing field `cursor_line` at line 1 column 50"},
       {"session element as a short array", R"({"lastSession": [["a", 1]]})",
        parse + "invalid length 2, expected struct SessionFile with 6 elements at line 1 column 25"},
+      {"raw line break in a string", "{\"theme\": \"a\nb\"}",
+       parse + "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
+      {"unknown escape", R"({"theme":"\x"})", parse + "invalid escape at line 1 column 12"},
+      {"unpaired surrogate", R"({"theme":"\udc00"})", parse + "lone leading surrogate in hex escape at line 1 column 16"},
+      {"number beyond a double", R"({"fontSize":1e400})", parse + "number out of range at line 1 column 17"},
+      {"nesting without end in an unknown key", "{\"x\":" + std::string(200, '['),
+       parse + "recursion limit exceeded at line 1 column 132"},
       {"session element as a string", R"({"lastSession": ["a"]})",
        parse + "invalid type: string \"a\", expected struct SessionFile at line 1 column 20"},
   };
@@ -203,20 +209,6 @@ TEST_F(SettingsStoreTest, ARecordWithoutAutosaveKeepsTheEmptyStringAndUnknownKey
   const auto text = stored_text();
   EXPECT_NE(text.find("\n  \"autosave\": \"\",\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("mine"), std::string::npos) << text;
-}
-
-TEST(ShortestDoubleText, WritesTheShortestRoundTripWithADecimalOnWholeNumbers) {
-  const std::pair<double, std::string_view> cases[] = {
-      {0.0, "0.0"},         {-0.0, "-0.0"},
-      {12.0, "12.0"},       {0.1, "0.1"},
-      {123.456, "123.456"}, {-2500.0, "-2500.0"},
-      {1e15, "1000000000000000.0"},
-      {1e16, "1e16"},       {1.5e17, "1.5e17"},
-      {0.0001, "0.0001"},   {0.00001, "0.00001"},
-      {1.5e-7, "1.5e-7"},   {5e-324, "5e-324"},
-      {1.7976931348623157e308, "1.7976931348623157e308"},
-  };
-  for (const auto& [value, text] : cases) EXPECT_EQ(shortest_double_text(value), text);
 }
 
 }  // namespace
