@@ -36,8 +36,6 @@ class SettingsStoreTest : public ::testing::Test {
       ::unsetenv("XDG_CONFIG_HOME");
     }
     std::error_code ignored;
-    std::filesystem::permissions(folder(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(root_, ignored);
   }
 
