@@ -3,12 +3,12 @@
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { call, editorBinary, launchEditor, startDisplay, until, userEnv } from './harness.mjs';
+import { call, editorBinary, launchEditor, makeUserDirs, startDisplay, until, userEnv } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -67,10 +67,10 @@ describe('the editor window', () => {
   it('lets the page set the window title', async () => {
     const answer = await call(editor.driver, 'plugin:window|set_title', { label: 'main', value: 'notes.txt - QORVEX Editor' });
     assert.deepEqual(answer, { ok: true, value: null });
-    await until('the new title', async () => (await editor.driver.getTitle()) === 'QORVEX Editor' || undefined, 1000).catch(() => {});
     const [window] = await visibleWindows();
-    const { stdout } = await run('xdotool', ['getwindowname', window], { env: { ...process.env, DISPLAY: display.display } });
-    assert.equal(stdout.trim(), 'notes.txt - QORVEX Editor');
+    const title = async () =>
+      (await run('xdotool', ['getwindowname', window], { env: { ...process.env, DISPLAY: display.display } })).stdout.trim();
+    await until('the new title', async () => (await title()) === 'notes.txt - QORVEX Editor', 5000);
   });
 
   it('hands a second launch over to the running window and leaves one window', async () => {
@@ -87,18 +87,45 @@ describe('the editor window', () => {
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
   });
 
-  it('lets calls started while the page unloads finish, then exits with 0', async () => {
-    const target = join(editor.dirs.root, 'written-on-unload.txt');
+  it('saves the session on close: the calls of the goodbye handlers reach the disk before exit 0', async () => {
+    const document = join(editor.dirs.root, 'notes.txt');
+    const written = join(editor.dirs.root, 'written-on-pagehide.txt');
     await editor.driver.executeScript(
-      `const path = arguments[0];
+      `const [document, written] = arguments;
        window.addEventListener('unload', () => {
-         window.__qorvexIpc.invoke('write_file_content', { path, content: 'saved while closing' });
+         window.__qorvexIpc.invoke('save_session', {
+           session: [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 40, scroll_left: 0, is_untitled: false }],
+           activeTabPath: document,
+         });
+       });
+       window.addEventListener('pagehide', () => {
+         window.__qorvexIpc.invoke('write_file_content', { path: written, content: 'saved while closing' });
        });`,
-      target,
+      document,
+      written,
     );
     await editor.close();
     assert.equal(await editor.exitCode(), 0);
-    assert.ok(existsSync(target), 'the call made while unloading reached the disk');
-    assert.equal(readFileSync(target, 'utf8'), 'saved while closing');
+    const settings = JSON.parse(readFileSync(join(editor.dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+    assert.equal(settings.activeTabPath, document);
+    assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
+    assert.ok(existsSync(written), 'the call made in pagehide reached the disk');
+    assert.equal(readFileSync(written, 'utf8'), 'saved while closing');
+  });
+});
+
+describe('start-up failures', () => {
+  it('ends with 101 and the setup message when no window can be made', async () => {
+    const dirs = makeUserDirs();
+    const env = { ...userEnv({ display: '' }, dirs) };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const outcome = await run(editorBinary, [], { env, timeout: 20000 }).then(
+      ({ stderr }) => ({ code: 0, stderr }),
+      (error) => ({ code: error.code, stderr: error.stderr }),
+    );
+    rmSync(dirs.root, { recursive: true, force: true });
+    assert.equal(outcome.code, 101);
+    assert.match(outcome.stderr, /^Failed to setup app: /m);
   });
 });
