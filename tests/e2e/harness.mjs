@@ -25,6 +25,20 @@ const { Builder } = require('selenium-webdriver');
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const editorBinary = process.env.QORVEX_EDITOR;
 
+// Whatever a test leaves running (X server, driver, editor) ends with the test process.
+const leftovers = new Set();
+process.on('exit', () => {
+  for (const kill of leftovers) kill();
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+
+function owned(child) {
+  const kill = () => child.kill('SIGKILL');
+  leftovers.add(kill);
+  child.once('exit', () => leftovers.delete(kill));
+  return child;
+}
+
 async function until(what, check, timeoutMs) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -51,9 +65,9 @@ export async function startDisplay() {
   let number = 90 + (process.pid % 200);
   while (existsSync(`/tmp/.X${number}-lock`)) number += 1;
   const display = `:${number}`;
-  const server = spawn('Xvfb', [display, '-screen', '0', '1600x1000x24', '-noreset', '-nolisten', 'tcp'], {
-    stdio: 'ignore',
-  });
+  const server = owned(
+    spawn('Xvfb', [display, '-screen', '0', '1600x1000x24', '-noreset', '-nolisten', 'tcp'], { stdio: 'ignore' }),
+  );
   await until('the X server', () => existsSync(`/tmp/.X11-unix/X${number}`), 10000);
   return {
     display,
@@ -101,7 +115,7 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
   const run = mkdtempSync(join(dirs.root, 'run-'));
   const port = await freePort();
   const env = { ...userEnv(display, dirs), QORVEX_EDITOR: editorBinary, QORVEX_E2E_DIR: run };
-  const webDriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const webDriver = owned(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
   let driverLog = '';
   webDriver.stderr.on('data', (chunk) => (driverLog += chunk));
   await until('WebKitWebDriver', async () => {
@@ -121,6 +135,12 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
 
   const readFile = (name) => (existsSync(join(run, name)) ? readFileSync(join(run, name), 'utf8').trim() : undefined);
   const pid = Number(await until('the editor to start', () => readFile('pid'), 10000));
+  const killEditor = () => {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {}
+  };
+  leftovers.add(killEditor);
 
   const editor = {
     driver,
@@ -144,12 +164,9 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
     dispose: async () => {
       if (editor.exited() === undefined) {
         await editor.close();
-        await editor.exitCode(10000).catch(() => {
-          try {
-            process.kill(pid, 'SIGKILL');
-          } catch {}
-        });
+        await editor.exitCode(10000).catch(killEditor);
       }
+      leftovers.delete(killEditor);
       await driver.quit().catch(() => {});
       webDriver.kill();
     },
