@@ -73,6 +73,23 @@ describe('the editor window', () => {
     await until('the new title', async () => (await title()) === 'notes.txt - QORVEX Editor', 5000);
   });
 
+  it('passes Ctrl+= and Ctrl+- to the page instead of zooming', async () => {
+    await editor.driver.executeScript(
+      `window.__keys = [];
+       window.addEventListener('keydown', (event) => { if (event.ctrlKey) window.__keys.push(event.key); });`,
+    );
+    const zoom = () => editor.driver.executeScript('return [window.innerWidth, window.devicePixelRatio]');
+    const before = await zoom();
+    const [window] = await visibleWindows();
+    const env = { ...process.env, DISPLAY: display.display };
+    await run('xdotool', ['windowfocus', '--sync', window], { env });
+    await run('xdotool', ['key', '--window', window, 'ctrl+equal', 'ctrl+minus', 'ctrl+equal'], { env });
+    await run('xdotool', ['keydown', 'ctrl', 'click', '4', 'click', '4', 'keyup', 'ctrl'], { env });
+    await until('the key presses', async () => (await editor.driver.executeScript('return window.__keys.length')) >= 3, 5000);
+    assert.deepEqual(await editor.driver.executeScript('return window.__keys'), ['=', '-', '=']);
+    assert.deepEqual(await zoom(), before);
+  });
+
   it('hands a second launch over to the running window and leaves one window', async () => {
     const second = await run(editorBinary, ['some-file.txt'], {
       env: userEnv(display, editor.dirs),
