@@ -111,10 +111,11 @@ export function userEnv(display, dirs) {
  * second editor as the same user.
  */
 export async function launchEditor(display, dirs = makeUserDirs()) {
-  if (!editorBinary) throw new Error('QORVEX_EDITOR names no editor binary');
+  const binary = process.env.QORVEX_EDITOR;
+  if (!binary) throw new Error('QORVEX_EDITOR names no editor binary');
   const run = mkdtempSync(join(dirs.root, 'run-'));
   const port = await freePort();
-  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: editorBinary, QORVEX_E2E_DIR: run };
+  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: binary, QORVEX_E2E_DIR: run };
   const webDriver = owned(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
   let driverLog = '';
   webDriver.stderr.on('data', (chunk) => (driverLog += chunk));
