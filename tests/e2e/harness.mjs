@@ -8,7 +8,9 @@
 //   await editor.dispose(); display.stop();
 //
 // The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
-// allows automation; the shipped build does not).
+// allows automation; the shipped build does not). $QORVEX_DRAG_SOURCE is a small
+// window that offers the files named on its command line for dragging
+// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs).
 
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';

@@ -246,6 +246,19 @@ bool Window::closing_step() {
   return false;
 }
 
+void Window::drag_moved(const GValue* paths, double x, double y) {
+  if (drag_.dropped) return;  // GTK may still report the position the drop happened at
+  drag_.positioned = true;
+  drag_.x = x;
+  drag_.y = y;
+  if (drag_.entered) {
+    emit(drag_drop_event, {{"type", "over"}, {"position", position(x, y)}});
+  } else if (paths) {
+    drag_.entered = true;
+    emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(paths)}, {"position", position(x, y)}});
+  }
+}
+
 void Window::install_drop_target() {
   // Capture phase: files dragged in from outside reach the page only as the
   // framework's drag events, never as HTML drops carrying files.
@@ -253,44 +266,29 @@ void Window::install_drop_target() {
   gtk_drop_target_set_preload(target, TRUE);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
   const WeakWindow weak = weak_from_this();
-  connect(target, "enter", G_CALLBACK(+[](GtkDropTarget* target, double x, double y, gpointer data) -> GdkDragAction {
-            if (auto window = lock(data)) {
-              window->dropped_ = false;
-              window->drag_x_ = x;
-              window->drag_y_ = y;
-              // The paths may still be on their way; enter goes out once they are read.
-              const GValue* value = gtk_drop_target_get_value(target);
-              window->drag_enter_pending_ = value == nullptr;
-              if (value) {
-                window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
-                                                {"position", position(x, y)}});
-              }
-            }
+  // GTK reports the drag entering before it knows where the pointer is, and the
+  // paths may still be on their way: enter goes out with the first position
+  // once the paths are read, every later position as over.
+  connect(target, "enter", G_CALLBACK(+[](GtkDropTarget*, double, double, gpointer data) -> GdkDragAction {
+            if (auto window = lock(data)) window->drag_ = Drag{};
+            return GDK_ACTION_COPY;
+          }),
+          weak);
+  connect(target, "motion", G_CALLBACK(+[](GtkDropTarget* target, double x, double y, gpointer data) -> GdkDragAction {
+            if (auto window = lock(data)) window->drag_moved(gtk_drop_target_get_value(target), x, y);
             return GDK_ACTION_COPY;
           }),
           weak);
   connect(target, "notify::value", G_CALLBACK(+[](GtkDropTarget* target, GParamSpec*, gpointer data) {
             auto window = lock(data);
-            const GValue* value = gtk_drop_target_get_value(target);
-            if (!window || !window->drag_enter_pending_ || !value) return;
-            window->drag_enter_pending_ = false;
-            window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
-                                            {"position", position(window->drag_x_, window->drag_y_)}});
-          }),
-          weak);
-  connect(target, "motion", G_CALLBACK(+[](GtkDropTarget*, double x, double y, gpointer data) -> GdkDragAction {
-            if (auto window = lock(data)) {
-              window->drag_x_ = x;
-              window->drag_y_ = y;
-              window->emit(drag_drop_event, {{"type", "over"}, {"position", position(x, y)}});
+            if (window && window->drag_.positioned) {
+              window->drag_moved(gtk_drop_target_get_value(target), window->drag_.x, window->drag_.y);
             }
-            return GDK_ACTION_COPY;
           }),
           weak);
   connect(target, "drop", G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double x, double y, gpointer data) -> gboolean {
             if (auto window = lock(data)) {
-              window->dropped_ = true;
-              window->drag_enter_pending_ = false;
+              window->drag_.dropped = true;
               window->emit(drag_drop_event,
                            {{"type", "drop"}, {"paths", file_list_paths(value)}, {"position", position(x, y)}});
             }
@@ -300,8 +298,8 @@ void Window::install_drop_target() {
   connect(target, "leave", G_CALLBACK(+[](GtkDropTarget*, gpointer data) {
             auto window = lock(data);
             // A finished drop is not also a drag that left.
-            if (!window || std::exchange(window->dropped_, false)) return;
-            window->drag_enter_pending_ = false;
+            if (!window || window->drag_.dropped || !window->drag_.entered) return;
+            window->drag_ = Drag{};
             window->emit(drag_drop_event, {{"type", "leave"}});
           }),
           weak);
