@@ -94,6 +94,9 @@ void append_hex(std::string& out, unsigned value) {
 
 void to_json(nlohmann::ordered_json& out, FileContent&& value) {
   out = nlohmann::ordered_json::object();
+  // The ordered object copies its values when it grows: room first, so the
+  // text is moved in once and never copied.
+  out.get_ref<nlohmann::ordered_json::object_t&>().reserve(2);
   out["content"] = std::move(value.content);
   out["size"] = value.size;
 }
