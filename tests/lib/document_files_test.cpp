@@ -71,6 +71,15 @@ TEST(ReadFileContent, ReportsMissingFilesAndFoldersByTheStepThatFailed) {
             "Failed to read file: Is a directory (os error 21)");
 }
 
+TEST(ReadFileContent, NeverReadsPastTheLimitNorWaitsForAWriter) {
+  // A device that reports no size and never ends, and a pipe nobody writes to.
+  EXPECT_EQ(call("read_file_content", json{{"path", "/dev/zero"}}).error(),
+            "Failed to read file: File too large (os error 27)");
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(call("read_file_content", json{{"path", dir.str("pipe")}}).json, R"({"content":"","size":0})");
+}
+
 TEST(ReadFileContent, ReportsAFileItMayNotRead) {
   TempDir dir;
   write_bytes(dir / "private.txt", "secret");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -34,16 +35,20 @@ std::string one_decimal(double value) {
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
                                                         std::uint64_t expected_size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe without a writer reads as empty instead of
+  // holding a worker forever. Regular files do not notice the flag.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(last_os_error());
+  // The size was checked, but a device such as /dev/zero reports 0 and never
+  // ends, and a file may grow after the check: the read stops one byte past
+  // the limit so memory stays bounded by it.
+  constexpr std::size_t kReadLimit = MAX_FILE_SIZE + 1;
   std::string bytes;
   int error = 0;
-  // One byte more than expected, so that seeing the end needs no second buffer;
-  // more only if the file grew since its size was taken.
-  std::size_t capacity = static_cast<std::size_t>(expected_size) + 1;
+  // One byte more than expected, so that seeing the end needs no second buffer.
+  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(expected_size + 1, kReadLimit));
   std::size_t filled = 0;
-  while (error == 0) {
-    bool at_end = false;
+  for (bool at_end = false; !at_end && error == 0;) {
     bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
       while (filled < size) {
         const ssize_t got = ::read(fd, data + filled, size - filled);
@@ -60,8 +65,8 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
       }
       return filled;
     });
-    if (at_end) break;
-    capacity *= 2;
+    if (filled >= kReadLimit) error = EFBIG;
+    capacity = std::min(capacity * 2, kReadLimit);
   }
   ::close(fd);
   if (error != 0) return std::unexpected(os_error(error));
