@@ -107,6 +107,20 @@ TEST(WriteFileContent, StoresTheTextExactlyAndReportsProgress) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"new.txt"});  // no temporary file left
 }
 
+TEST(WriteFileContent, AStandardOutputNobodyReadsDoesNotStopTheWrite) {
+  TempDir dir;
+  auto result = run_in_child({}, [&] {
+    int ends[2];
+    if (::pipe(ends) != 0) return std::string("no pipe");
+    ::close(ends[0]);
+    ::dup2(ends[1], STDOUT_FILENO);
+    auto written = write_file_content(dir.str("saved.txt"), "text");
+    return written ? std::string("ok") : written.error();
+  });
+  EXPECT_EQ(result, "ok");
+  EXPECT_EQ(read_bytes(dir / "saved.txt"), "text");
+}
+
 TEST(WriteFileContent, ShowsTheCanonicalPathQuotedAndEscaped) {
   TempDir dir;
   const std::string odd = "a \"q\" \\ b\tc\x7F\xC2\xA0z";

@@ -1,6 +1,8 @@
 #include "lib/commands/document_files.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +21,17 @@ namespace host {
 namespace {
 
 // One whole line per call, flushed, so lines of concurrent writes interleave
-// only line by line. A closed standard output just drops the line.
+// only line by line. A closed standard output just drops the line; so does a
+// pipe whose reader went away, which must not end the process: this thread
+// takes the broken pipe as an error instead of a signal.
 void print_progress_line(std::string line) {
+  thread_local const bool broken_pipe_is_an_error = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    return pthread_sigmask(SIG_BLOCK, &signals, nullptr) == 0;
+  }();
+  (void)broken_pipe_is_an_error;
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
