@@ -106,28 +106,32 @@ describe('the editor window', () => {
 
   it('saves the session on close: the calls of the goodbye handlers reach the disk before exit 0', async () => {
     const document = join(editor.dirs.root, 'notes.txt');
-    const written = join(editor.dirs.root, 'written-on-pagehide.txt');
+    const written = (event) => join(editor.dirs.root, `written-on-${event}.txt`);
     await editor.driver.executeScript(
       `const [document, written] = arguments;
-       window.addEventListener('unload', () => {
+       window.addEventListener('beforeunload', () => {
          window.__qorvexIpc.invoke('save_session', {
            session: [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 40, scroll_left: 0, is_untitled: false }],
            activeTabPath: document,
          });
        });
-       window.addEventListener('pagehide', () => {
-         window.__qorvexIpc.invoke('write_file_content', { path: written, content: 'saved while closing' });
-       });`,
+       for (const event of ['pagehide', 'unload']) {
+         window.addEventListener(event, () => {
+           window.__qorvexIpc.invoke('write_file_content', { path: written.replace('EVENT', event), content: event });
+         });
+       }`,
       document,
-      written,
+      written('EVENT'),
     );
     await editor.close();
     assert.equal(await editor.exitCode(), 0);
     const settings = JSON.parse(readFileSync(join(editor.dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
     assert.equal(settings.activeTabPath, document);
     assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
-    assert.ok(existsSync(written), 'the call made in pagehide reached the disk');
-    assert.equal(readFileSync(written, 'utf8'), 'saved while closing');
+    for (const event of ['pagehide', 'unload']) {
+      assert.ok(existsSync(written(event)), `the call made in ${event} reached the disk`);
+      assert.equal(readFileSync(written(event), 'utf8'), event);
+    }
   });
 });
 
