@@ -45,6 +45,20 @@ describe('the editor window', () => {
     assert.deepEqual(size, [1200, 800]);
   });
 
+  it('serves the page under its content-security policy, which the view enforces', async () => {
+    const policy = await editor.driver.executeAsyncScript(`const done = arguments[0];
+      fetch('/index.html').then((response) => done(response.headers.get('content-security-policy')), (e) => done(String(e)));`);
+    assert.match(policy, /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'( 'sha256-[A-Za-z0-9+\/]{43}=')+; style-src 'self' 'unsafe-inline'; /);
+    assert.match(policy, /; frame-ancestors 'none'$/);
+    const inlineRan = await editor.driver.executeScript(`
+      const script = document.createElement('script');
+      script.textContent = 'window.__inlineRan = true';
+      document.body.appendChild(script);
+      script.remove();
+      return window.__inlineRan === true;`);
+    assert.equal(inlineRan, false);
+  });
+
   it('answers a command of the host from the page', async () => {
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
     const missing = await call(editor.driver, 'read_file_content', {});
