@@ -2,7 +2,7 @@
 // grant, single instance and a clean close.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -104,16 +104,32 @@ describe('the editor window', () => {
     assert.deepEqual(await zoom(), before);
   });
 
-  it('hands a second launch over to the running window and leaves one window', async () => {
-    const second = await run(editorBinary, ['some-file.txt'], {
-      env: userEnv(display, editor.dirs),
-      timeout: 20000,
-    }).then(
-      () => 0,
-      (error) => error.code,
-    );
-    assert.equal(second, 0);
-    assert.equal((await visibleWindows()).length, 1);
+  it('hands a second launch over to the running window, which takes the focus, and leaves one window', async () => {
+    const env = { ...process.env, DISPLAY: display.display };
+    const [editorWindow] = await visibleWindows();
+    // Another application has the keyboard focus when the program is started again.
+    const other = spawn(process.env.QORVEX_DRAG_SOURCE, [], { env: userEnv(display, editor.dirs), stdio: 'ignore' });
+    try {
+      const otherWindow = await until('the other window', async () => {
+        const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^qorvex-drag-source$'], { env }).catch(
+          () => ({ stdout: '' }),
+        );
+        return stdout.trim() || undefined;
+      }, 10000);
+      await run('xdotool', ['windowfocus', '--sync', otherWindow], { env });
+      const focused = async () => (await run('xdotool', ['getwindowfocus'], { env })).stdout.trim();
+      assert.equal(await focused(), otherWindow);
+
+      const second = await run(editorBinary, ['some-file.txt'], { env: userEnv(display, editor.dirs), timeout: 20000 }).then(
+        () => 0,
+        (error) => error.code,
+      );
+      assert.equal(second, 0);
+      await until('the editor to take the focus', async () => (await focused()) === editorWindow, 5000);
+    } finally {
+      other.kill();
+    }
+    assert.deepEqual(await visibleWindows(), [editorWindow]);
     assert.equal(editor.exited(), undefined);
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
   });
