@@ -1,5 +1,5 @@
 import type { FileEntry } from '../types';
-import { buildFileTree, fileIconFor, parentDirectory } from './fileTree';
+import { buildFileTree, fileIconFor, parentDirectory, withLoadedChildren } from './fileTree';
 
 function entry(path: string, isDirectory = false): FileEntry {
   const name = path.split(/[\\/]/).pop()!;
@@ -92,4 +92,15 @@ test.each([
   ['x.hasOwnProperty', false, '📄'],
 ])('fileIconFor(%s, %s) is %s', (name, isDirectory, icon) => {
   expect(fileIconFor(name, isDirectory)).toBe(icon);
+});
+
+test('withLoadedChildren opens the named directory wherever it is and copies the walk', () => {
+  const tree = buildFileTree([entry('/w/app', true), entry('/w/app/lib', true), entry('/w/a.txt')], '/w');
+  const lib = buildFileTree([entry('/w/app/lib/x.ts')], '/w/app/lib');
+  const next = withLoadedChildren(tree, '/w/app/lib', lib);
+
+  expect(next[0].children![0]).toMatchObject({ name: 'lib', expanded: true, children: lib });
+  expect(next[0]).not.toBe(tree[0]);
+  expect(next[1]).toBe(tree[1]);
+  expect(tree[0].children![0]).toMatchObject({ expanded: false, children: [] });
 });

@@ -107,7 +107,14 @@ export function fileIconFor(name: string, isDirectory: boolean): string {
   return ICONS_BY_EXTENSION.get(extension) ?? DEFAULT_FILE_ICON;
 }
 
-/** The last part of a path split at "/" and "\"; "" when the path ends in a separator. */
-export function lastPathSegment(path: string): string {
-  return path.split(/[\\/]/).pop() ?? '';
+/**
+ * A new tree in which the directory at `path` holds `children` and shows open.
+ * Directory nodes are copied on the way; file nodes are reused.
+ */
+export function withLoadedChildren(nodes: readonly FileNode[], path: string, children: FileNode[]): FileNode[] {
+  return nodes.map((node) => {
+    if (!node.isDirectory) return node;
+    if (node.path === path) return { ...node, children, expanded: true };
+    return { ...node, children: withLoadedChildren(node.children ?? [], path, children) };
+  });
 }
