@@ -1,10 +1,10 @@
 import { render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
-import { FakeEditor, FakeEditorComponent, fakeApi, resetFakeMonaco, type FakeModel } from '../test/fakeMonaco';
+import { FakeEditor, fakeApi, resetFakeMonaco, type FakeModel } from '../test/fakeMonaco';
 import { releaseClosedTabModels } from '../editor/tabModels';
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
 
-vi.mock('@monaco-editor/react', () => ({ default: FakeEditorComponent }));
+vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
 
 function panelProps(fields: Partial<EditorPanelProps> = {}): EditorPanelProps {
