@@ -1,10 +1,10 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { buildPaletteCommands, type PaletteCommand } from '../commands/paletteCommands';
-import { CommandPalette, type CommandPaletteProps } from './CommandPalette';
+import { paletteCommands } from '../shell/paletteCommands';
+import { CommandPalette, type CommandPaletteProps, type PaletteCommand } from './CommandPalette';
 
 function renderPalette(overrides: Partial<CommandPaletteProps> = {}) {
-  const commands: PaletteCommand[] = buildPaletteCommands({ activeTab: null, updateTabContent: vi.fn() }).map(
+  const commands: PaletteCommand[] = paletteCommands(null).map(
     (command) => ({ ...command, action: vi.fn() }),
   );
   const props: CommandPaletteProps = { isOpen: true, onClose: vi.fn(), commands, ...overrides };

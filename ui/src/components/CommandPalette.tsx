@@ -1,5 +1,14 @@
 import { type KeyboardEvent, useEffect, useRef, useState } from 'react';
-import type { PaletteCommand } from '../commands/paletteCommands';
+
+/** One entry of the palette, searched by its label, description and category. */
+export interface PaletteCommand {
+  id: string;
+  label: string;
+  description: string;
+  /** A short group name shown beside the label. */
+  category: string;
+  action: () => void;
+}
 
 export interface CommandPaletteProps {
   isOpen: boolean;

@@ -1,10 +1,7 @@
-import { useCallback, useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
-import { clampSidebarWidth } from '../hooks/useFileExplorer';
-import { openFolderDialog, readDirectory } from '../services/explorerCommands';
-import { errorText } from '../services/host';
-import { toastManager } from '../services/toastManager';
+import { useFolderTree } from '../hooks/useFolderTree';
+import { useSidebarResize } from '../hooks/useSidebarResize';
 import { fileName } from '../paths';
-import { buildFileTree, withLoadedChildren, type FileNode } from '../utils/fileTree';
+import { openFolderDialog } from '../services/explorerCommands';
 import { FileTreeNode } from './FileTreeNode';
 
 export interface FileExplorerProps {
@@ -32,87 +29,14 @@ export function FileExplorer({
   onWidthChange,
   onResizeEnd,
 }: FileExplorerProps) {
-  const [tree, setTree] = useState<FileNode[]>([]);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [resizing, setResizing] = useState(false);
-  // Raised by every new load; an answer that arrives under an older value is for a
-  // folder no longer shown and changes nothing.
-  const generation = useRef(0);
-
-  const loadFolder = useCallback(async (folder: string | null) => {
-    const current = ++generation.current;
-    setError(null);
-    if (folder === null) {
-      setTree([]);
-      setLoading(false);
-      return;
-    }
-    setLoading(true);
-    try {
-      const entries = await readDirectory(folder, false);
-      if (current === generation.current) setTree(buildFileTree(entries, folder));
-    } catch (failure) {
-      if (current !== generation.current) return;
-      setError(errorText(failure));
-      toastManager.showError('Failed to load file tree', failure);
-    } finally {
-      if (current === generation.current) setLoading(false);
-    }
-  }, []);
-
-  useEffect(() => {
-    void loadFolder(folderPath);
-    return () => void ++generation.current;
-  }, [folderPath, loadFolder]);
-
-  const expandDirectory = useCallback(async (node: FileNode) => {
-    if (node.children && node.children.length > 0) return;
-    const current = generation.current;
-    try {
-      const entries = await readDirectory(node.path, false);
-      if (current !== generation.current) return;
-      const children = buildFileTree(entries, node.path);
-      setTree((nodes) => withLoadedChildren(nodes, node.path, children));
-    } catch (failure) {
-      if (current === generation.current) toastManager.showError('Failed to load directory', failure);
-    }
-  }, []);
+  const { tree, loading, error, retry, expandDirectory } = useFolderTree(folderPath);
 
   const chooseFolder = async () => {
     const folder = await openFolderDialog();
     if (folder) onFolderOpen(folder);
   };
 
-  // The document listeners read the latest callbacks without being re-added on every render.
-  const widthHandlers = useRef({ onWidthChange, onResizeEnd });
-  useEffect(() => {
-    widthHandlers.current = { onWidthChange, onResizeEnd };
-  });
-
-  useEffect(() => {
-    if (!resizing) return;
-    let lastWidth: number | null = null;
-    const move = (event: MouseEvent) => {
-      lastWidth = clampSidebarWidth(event.clientX);
-      widthHandlers.current.onWidthChange(lastWidth);
-    };
-    const release = () => {
-      setResizing(false);
-      if (lastWidth !== null) widthHandlers.current.onResizeEnd?.(lastWidth);
-    };
-    document.addEventListener('mousemove', move);
-    document.addEventListener('mouseup', release);
-    return () => {
-      document.removeEventListener('mousemove', move);
-      document.removeEventListener('mouseup', release);
-    };
-  }, [resizing]);
-
-  const startResizing = (event: ReactMouseEvent) => {
-    event.preventDefault();
-    setResizing(true);
-  };
+  const startResizing = useSidebarResize(onWidthChange, onResizeEnd);
 
   if (collapsed) return null;
 
@@ -142,7 +66,7 @@ export function FileExplorer({
         {error !== null && (
           <div className="file-explorer-error">
             <p>Error: {error}</p>
-            <button onClick={() => folderPath !== null && void loadFolder(folderPath)}>Retry</button>
+            <button onClick={retry}>Retry</button>
           </div>
         )}
         {folderPath !== null && !loading && error === null && (

@@ -1,7 +1,5 @@
 import { toastManager } from '../services/toastManager';
-import { makeTab } from '../test/tabs';
-import type { Tab } from '../types';
-import { buildPaletteCommands } from './paletteCommands';
+import { paletteCommands } from './paletteCommands';
 
 function parserMessage(text: string): string {
   try {
@@ -12,11 +10,11 @@ function parserMessage(text: string): string {
   throw new Error('expected a parse failure');
 }
 
-function runTool(id: string, content: string, fields: Partial<Tab> = {}) {
+function runTool(id: string, content: string) {
   const updateTabContent = vi.fn();
   const success = vi.spyOn(toastManager, 'showSuccess').mockImplementation(() => {});
   const error = vi.spyOn(toastManager, 'showError').mockImplementation(() => {});
-  const commands = buildPaletteCommands({ activeTab: makeTab({ id: 't1', content, ...fields }), updateTabContent });
+  const commands = paletteCommands({ text: content, replaceText: (text) => updateTabContent('t1', text) });
   commands.find((command) => command.id === id)!.action();
   const errorText = error.mock.calls.length
     ? error.mock.calls[0][1] === undefined
@@ -29,7 +27,7 @@ function runTool(id: string, content: string, fields: Partial<Tab> = {}) {
 afterEach(() => vi.restoreAllMocks());
 
 test('the seven entries, in palette order', () => {
-  const commands = buildPaletteCommands({ activeTab: null, updateTabContent: vi.fn() });
+  const commands = paletteCommands(null);
   expect(commands.map(({ id, label, description, category }) => [id, label, description, category])).toEqual([
     ['json-format', 'Format JSON', 'Pretty print JSON with indentation', 'JSON'],
     ['json-minify', 'Minify JSON', 'Remove all whitespace from JSON', 'JSON'],
@@ -55,10 +53,6 @@ test.each([
   expect(error).not.toHaveBeenCalled();
 });
 
-test('the tools also replace the text of a read-only tab', () => {
-  expect(runTool('json-minify', '[ 1 ]', { isReadOnly: true }).updateTabContent).toHaveBeenCalledWith('t1', '[1]');
-});
-
 test.each([
   ['json-format', '', `Failed to format JSON: Invalid JSON: ${parserMessage('')}`],
   ['json-minify', '[1,', `Failed to minify JSON: Invalid JSON: ${parserMessage('[1,')}`],
@@ -73,7 +67,7 @@ test.each([
 
 test('an error notification of a tool lasts five seconds', () => {
   vi.spyOn(toastManager, 'addToast').mockImplementation(() => {});
-  const commands = buildPaletteCommands({ activeTab: makeTab({ id: 't', content: '{' }), updateTabContent: vi.fn() });
+  const commands = paletteCommands({ text: '{', replaceText: vi.fn() });
   commands[0].action();
   expect(toastManager.addToast).toHaveBeenCalledWith('error', expect.stringMatching(/^Failed to format JSON: Invalid JSON: /), 5000);
 });
@@ -100,9 +94,7 @@ test('Validate XML names the parser text', () => {
 });
 
 test('with no active tab every entry does nothing and shows nothing', () => {
-  const updateTabContent = vi.fn();
   const addToast = vi.spyOn(toastManager, 'addToast');
-  for (const command of buildPaletteCommands({ activeTab: null, updateTabContent })) command.action();
-  expect(updateTabContent).not.toHaveBeenCalled();
+  for (const command of paletteCommands(null)) command.action();
   expect(addToast).not.toHaveBeenCalled();
 });

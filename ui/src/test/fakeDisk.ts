@@ -1,0 +1,79 @@
+// A fake host whose document commands work on an in-memory disk, answering as the
+// real commands do: values, or plain error strings.
+
+import { installFakeHost, type FakeHost } from '../framework/testing';
+import type { AppSettings, SessionFile } from '../types';
+
+export interface FakeFile {
+  content: string;
+  modified: number;
+  /** Bytes on disk; defaults to the text's length. */
+  size?: number;
+}
+
+const MISSING = 'No such file or directory (os error 2)';
+
+export interface FakeDisk {
+  host: FakeHost;
+  files: Map<string, FakeFile>;
+  /** Paths handed to `add_recent_file`, most recent first. */
+  recent: string[];
+  calls(cmd: string): Record<string, unknown>[];
+}
+
+export interface FakeDiskOptions {
+  settings?: Partial<AppSettings> | (() => never);
+  session?: Partial<SessionFile>[];
+  dialogPath?: string | null;
+}
+
+export function installFakeDisk(initial: Record<string, FakeFile> = {}, options: FakeDiskOptions = {}): FakeDisk {
+  const files = new Map(Object.entries(initial));
+  const recent: string[] = [];
+  const stat = (path: string) => {
+    const file = files.get(path);
+    if (!file) throw `Failed to get file metadata: ${MISSING}`;
+    return file;
+  };
+  const host = installFakeHost({
+    read_file_content: ({ path }) => {
+      const file = stat(path as string);
+      return { content: file.content, size: file.size ?? file.content.length };
+    },
+    write_file_content: ({ path, content }) => {
+      const old = files.get(path as string);
+      files.set(path as string, { content: content as string, modified: (old?.modified ?? 0) + 1 });
+      return null;
+    },
+    rename_file: ({ oldPath, newPath }) => {
+      const file = files.get(oldPath as string);
+      if (!file) throw MISSING;
+      files.delete(oldPath as string);
+      files.set(newPath as string, file);
+      return null;
+    },
+    get_file_metadata: ({ path }) => ({ modified: stat(path as string).modified }),
+    get_files_metadata: ({ paths }) =>
+      (paths as string[]).filter((p) => files.has(p)).map((p) => ({ path: p, modified: files.get(p)!.modified })),
+    add_recent_file: ({ path }) => {
+      recent.unshift(path as string);
+      return null;
+    },
+    get_recent_files: () => [...recent],
+    read_settings: () => {
+      if (typeof options.settings === 'function') options.settings();
+      return { ...(options.settings ?? {}) };
+    },
+    write_settings: () => null,
+    get_last_session: () => options.session ?? [],
+    save_session: () => null,
+    open_file_dialog: () => options.dialogPath ?? null,
+    save_file_dialog: () => options.dialogPath ?? null,
+  });
+  return {
+    host,
+    files,
+    recent,
+    calls: (cmd) => host.calls.filter((call) => call.cmd === cmd).map((call) => call.args),
+  };
+}
