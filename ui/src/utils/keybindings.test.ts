@@ -1,5 +1,11 @@
-import { DEFAULT_KEYBINDINGS, type KeybindingId, keyCombination, resolveShortcutBindings } from './keybindings';
-import { handleShortcut } from './shortcuts';
+import {
+  DEFAULT_KEYBINDINGS,
+  formatKeybinding,
+  type KeybindingId,
+  keyCombination,
+  resolveShortcutBindings,
+} from './keybindings';
+import { formatShortcut, handleShortcut } from './shortcuts';
 
 const press = (key: string, modifiers: { ctrl?: boolean; meta?: boolean; shift?: boolean; alt?: boolean } = {}) => ({
   key,
@@ -95,5 +101,23 @@ describe('resolveShortcutBindings', () => {
       { key: 'S', ctrlOrCmd: true },
       { key: 'S', ctrlOrCmd: true },
     ]);
+  });
+});
+
+describe('formatKeybinding', () => {
+  test('labels the defaults as the fixed shortcut labels do', () => {
+    expect(formatKeybinding('Cmd+N')).toBe(formatShortcut('n'));
+    expect(formatKeybinding('Cmd+Shift+S')).toBe(formatShortcut('s', true, true));
+  });
+
+  test.each([
+    ['Cmd+Shift+K', 'Ctrl+Shift+K'],
+    ['Alt+Z', 'Alt+Z'],
+    ['Cmd+Space', 'Ctrl+Space'],
+    ['Shift+Alt+F5', 'Shift+Alt+F5'],
+    ['Cmd++', 'Ctrl++'],
+    ['Escape', 'Escape'],
+  ])('labels %s as %s', (combination, label) => {
+    expect(formatKeybinding(combination)).toBe(label);
   });
 });

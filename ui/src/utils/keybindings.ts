@@ -1,7 +1,7 @@
 // The bindable commands, how the shortcut recorder names a key press, and how the stored
 // combinations become the shell's shortcut list.
 
-import type { ShortcutBinding } from './shortcuts';
+import { isMac, type ShortcutBinding } from './shortcuts';
 
 export interface KeybindingDefinition {
   /** The command's key in the settings' `keybindings` map. */
@@ -111,4 +111,15 @@ export function resolveShortcutBindings(
     action,
   }));
   return [...exact, ...tolerant];
+}
+
+/** A combination as menus show it: "Ctrl+Shift+K", or "⌘⇧K" on macOS, like the fixed labels. */
+export function formatKeybinding(combination: string): string {
+  const { key, cmd, shift, alt } = parseCombination(combination);
+  const parts: string[] = [];
+  if (cmd) parts.push(isMac ? '⌘' : 'Ctrl');
+  if (shift) parts.push(isMac ? '⇧' : 'Shift');
+  if (alt) parts.push(isMac ? '⌥' : 'Alt');
+  parts.push(key === ' ' ? 'Space' : key.length === 1 ? key.toUpperCase() : key);
+  return parts.join(isMac ? '' : '+');
 }
