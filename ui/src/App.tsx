@@ -106,6 +106,9 @@ export function App() {
     replace: () => {
       if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.startFindReplaceAction', null);
     },
+    toggleComment: () => {
+      if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.commentLine', null);
+    },
     goToLine: () => setGoToLineOpen(true),
     commandPalette: () => setPaletteOpen(true),
     preferences: () => setSettingsOpen(true),
@@ -151,7 +154,7 @@ export function App() {
     },
   };
 
-  useGlobalShortcuts(actions);
+  useGlobalShortcuts(actions, settings.keybindings);
   useMenuEvents(actions, recentFiles);
   useDroppedFiles(setFileDragActive, openOrReport);
 
@@ -195,7 +198,7 @@ export function App() {
           isReadOnly={activeTab?.isReadOnly ?? false}
           activeTabPath={activeTab?.path ?? null}
           splitViewEnabled={splitViewEnabled}
-          hasRightPane={rightPaneTabId !== null}
+          hasRightPane={rightTab !== null}
         />
       )}
       <TabBar
