@@ -1,0 +1,317 @@
+import { useEffect, useRef, useState } from 'react';
+import { CommandPalette } from './components/CommandPalette';
+import type { CodeEditor } from './components/EditorPanel';
+import { ExternalChangePrompt } from './components/ExternalChangePrompt';
+import { FileExplorer } from './components/FileExplorer';
+import { GoToLineDialog } from './components/GoToLineDialog';
+import { KeybindingsDialog } from './components/KeybindingsDialog';
+import { MenuBar } from './components/MenuBar';
+import { SettingsDialog } from './components/SettingsDialog';
+import { SplitView } from './components/SplitView';
+import { StatusBar } from './components/StatusBar';
+import { TabBar } from './components/TabBar';
+import { TabEditor } from './components/TabEditor';
+import { ToastContainer } from './components/ToastContainer';
+import { WelcomeScreen } from './components/WelcomeScreen';
+import { releaseClosedTabModels } from './editor/tabModels';
+import { setWindowTitle } from './framework';
+import { useAutosave } from './hooks/useAutosave';
+import { useEditorState } from './hooks/useEditorState';
+import { useFileExplorer } from './hooks/useFileExplorer';
+import { fileName } from './paths';
+import { getRecentFiles, rebuildNativeMenu } from './services/host';
+import { toastManager } from './services/toastManager';
+import type { ShellActions } from './shell/actions';
+import { useDroppedFiles } from './shell/useDroppedFiles';
+import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
+import { useMenuEvents } from './shell/useMenuEvents';
+import { paletteCommands } from './shell/paletteCommands';
+import { windowTitle } from './shell/windowTitle';
+import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
+
+/** The window's frame: which regions show, what each is given, and the actions they share. */
+export function App() {
+  const state = useEditorState();
+  const {
+    tabs,
+    activeTab,
+    activeTabId,
+    settings,
+    isLoading,
+    updateSettings,
+    updateTabContent,
+    updateCursorPosition,
+    openFile,
+    saveFile,
+    splitViewEnabled,
+    rightPaneTabId,
+  } = state;
+  const explorer = useFileExplorer(settings.openedFolder, isLoading ? null : settings);
+
+  const [goToLineOpen, setGoToLineOpen] = useState(false);
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const [shortcutsOpen, setShortcutsOpen] = useState(false);
+  const [recentFiles, setRecentFiles] = useState<string[]>([]);
+  const [fileDragActive, setFileDragActive] = useState(false);
+  // The single panel's editor, or the left pane's: the one Find and Replace act on.
+  const findTarget = useRef<CodeEditor | null>(null);
+
+  const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
+
+  useAutosave({
+    mode: settings.autosave,
+    delay: settings.autosaveDelay,
+    isDirty: activeTab?.isDirty ?? false,
+    externallyModified: activeTab?.externallyModified ?? false,
+    onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
+  });
+
+  useEffect(() => {
+    void getRecentFiles().then(setRecentFiles);
+  }, []);
+
+  const title = windowTitle(activeTab);
+  useEffect(() => {
+    setWindowTitle(title).catch(() => {});
+  }, [title]);
+
+  // A closed tab's text and undo history go with it.
+  useEffect(() => releaseClosedTabModels(tabs.map((tab) => tab.id)), [tabs]);
+
+  const withActiveTab = (run: (tabId: string) => unknown) => () => {
+    if (activeTab) void run(activeTab.id);
+  };
+  const openOrReport = async (path: string) => {
+    try {
+      await openFile(path);
+    } catch (error) {
+      toastManager.showError('Failed to open file', error);
+    }
+  };
+
+  const actions: ShellActions = {
+    newFile: () => void state.createNewTab(),
+    openFile: () => void state.openFileFromDialog(),
+    openFolder: async () => {
+      const folder = await explorer.openFolder();
+      if (folder) await updateSettings({ openedFolder: folder });
+    },
+    save: withActiveTab(saveFile),
+    saveAs: withActiveTab(state.saveFileAs),
+    close: withActiveTab(state.closeTab),
+    find: () => {
+      if (activeTab) findTarget.current?.trigger('keyboard', 'actions.find', null);
+    },
+    replace: () => {
+      if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.startFindReplaceAction', null);
+    },
+    toggleComment: () => {
+      if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.commentLine', null);
+    },
+    goToLine: () => setGoToLineOpen(true),
+    commandPalette: () => setPaletteOpen(true),
+    preferences: () => setSettingsOpen(true),
+    keyboardShortcuts: () => setShortcutsOpen(true),
+    toggleTheme: () => {
+      const dark = settings.theme !== 'dark';
+      void updateSettings({ theme: dark ? 'dark' : 'light', editorTheme: dark ? 'vs-dark' : 'vs-light' });
+    },
+    toggleWordWrap: () => void updateSettings({ wordWrap: !settings.wordWrap }),
+    toggleReadOnly: withActiveTab(state.toggleReadOnly),
+    toggleExplorer: explorer.toggleSidebar,
+    toggleSplit: () => {
+      if (splitViewEnabled) state.toggleSplitView();
+      else if (activeTab) state.openInRightPane(activeTab.id);
+    },
+    openInRightPane: withActiveTab(state.openInRightPane),
+    swapPanes: () => {
+      const previousRight = state.swapPanes(activeTabId);
+      if (previousRight) state.setActiveTabId(previousRight);
+    },
+    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, settings.fontSize + FONT_SIZE_STEP) }),
+    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, settings.fontSize - FONT_SIZE_STEP) }),
+    toggleMinimap: () => void updateSettings({ showMinimap: !settings.showMinimap }),
+    copyPath: () => {
+      const path = activeTab?.path;
+      if (!path) return;
+      navigator.clipboard.writeText(path).then(
+        () => toastManager.showSuccess('File path copied to clipboard'),
+        (error: unknown) => toastManager.showError('Failed to copy file path', error),
+      );
+    },
+    changeLanguage: (languageId) => {
+      if (activeTab) state.changeLanguage(activeTab.id, languageId);
+    },
+    openRecent: async (path) => {
+      try {
+        await openFile(path);
+        setRecentFiles(await getRecentFiles());
+        await rebuildNativeMenu();
+      } catch (error) {
+        toastManager.showError('Failed to open file', error);
+      }
+    },
+  };
+
+  useGlobalShortcuts(actions, settings.keybindings);
+  useMenuEvents(actions, recentFiles);
+  useDroppedFiles(setFileDragActive, openOrReport);
+
+  if (isLoading) return <div className="loading">Loading...</div>;
+
+  const goToLine = (line: number) => {
+    if (activeTab) updateCursorPosition(activeTab.id, line, 1);
+  };
+  const palette = paletteCommands(
+    activeTab && { text: activeTab.content, replaceText: (text) => updateTabContent(activeTab.id, text) },
+  );
+
+  return (
+    <div className={`app ${settings.theme}`}>
+      {!isMac && (
+        <MenuBar
+          onNew={actions.newFile}
+          onOpen={actions.openFile}
+          onOpenFolder={actions.openFolder}
+          onSave={actions.save}
+          onSaveAs={actions.saveAs}
+          onClose={actions.close}
+          onFind={actions.find}
+          onReplace={actions.replace}
+          onGoToLine={actions.goToLine}
+          onToggleTheme={actions.toggleTheme}
+          onToggleWordWrap={actions.toggleWordWrap}
+          onToggleReadOnly={actions.toggleReadOnly}
+          onOpenSettings={actions.preferences}
+          onOpenKeybindings={actions.keyboardShortcuts}
+          onToggleExplorer={actions.toggleExplorer}
+          onToggleSplitView={actions.toggleSplit}
+          onOpenInRightPane={actions.openInRightPane}
+          onSwapPanes={actions.swapPanes}
+          onChangeLanguage={actions.changeLanguage}
+          onCopyPath={actions.copyPath}
+          onOpenRecent={actions.openRecent}
+          recentFiles={recentFiles}
+          settings={settings}
+          hasActiveTab={activeTab !== null}
+          isReadOnly={activeTab?.isReadOnly ?? false}
+          activeTabPath={activeTab?.path ?? null}
+          splitViewEnabled={splitViewEnabled}
+          hasRightPane={rightTab !== null}
+        />
+      )}
+      <TabBar
+        tabs={tabs}
+        activeTabId={activeTabId}
+        onTabClick={state.setActiveTabId}
+        onTabClose={state.closeTab}
+        onNewTab={actions.newFile}
+        onReorder={state.reorderTabs}
+        onRename={state.renameFile}
+      />
+      <div className="app-main">
+        <FileExplorer
+          folderPath={explorer.openedFolder}
+          onFolderOpen={explorer.setOpenedFolder}
+          onFileSelect={openOrReport}
+          onClose={() => {
+            explorer.closeFolder();
+            void updateSettings({ openedFolder: null });
+          }}
+          collapsed={explorer.sidebarCollapsed}
+          width={explorer.sidebarWidth}
+          onWidthChange={explorer.updateSidebarWidth}
+          onResizeEnd={(width) => void updateSettings({ sidebarWidth: width })}
+        />
+        <div className="app-content">
+          {activeTab?.externallyModified && (
+            <ExternalChangePrompt
+              tabId={activeTab.id}
+              fileName={activeTab.path === null ? 'Untitled' : fileName(activeTab.path)}
+              onReload={() => state.reloadFileFromDisk(activeTab.id)}
+              onIgnore={() => state.ignoreExternalChange(activeTab.id)}
+            />
+          )}
+          {tabs.length === 0 ? (
+            <WelcomeScreen
+              onNewFile={actions.newFile}
+              onOpenFile={actions.openFile}
+              onOpenFolder={() => void explorer.openFolder()}
+            />
+          ) : (
+            activeTab && (
+              <div className="editor-wrapper">
+                {splitViewEnabled && rightPaneTabId !== null ? (
+                  <SplitView
+                    leftTab={activeTab}
+                    rightTab={rightTab}
+                    settings={settings}
+                    onLeftChange={(text) => updateTabContent(activeTab.id, text)}
+                    onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
+                    onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
+                    onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
+                    onLeftEditorReady={(editor) => (findTarget.current = editor)}
+                  />
+                ) : (
+                  <TabEditor
+                    tab={activeTab}
+                    settings={settings}
+                    onChange={(text) => updateTabContent(activeTab.id, text)}
+                    onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
+                    onEditorReady={(editor) => (findTarget.current = editor)}
+                  />
+                )}
+              </div>
+            )
+          )}
+          {activeTab && (
+            <StatusBar
+              line={activeTab.cursorLine}
+              column={activeTab.cursorColumn}
+              language={activeTab.language}
+              encoding={activeTab.encoding}
+              eol={activeTab.eol}
+              content={activeTab.content}
+              fileSize={activeTab.content.length}
+              selectionLength={0}
+              fontSize={settings.fontSize}
+              showMinimap={settings.showMinimap}
+              onZoomIn={actions.zoomIn}
+              onZoomOut={actions.zoomOut}
+              onToggleMinimap={actions.toggleMinimap}
+            />
+          )}
+        </div>
+      </div>
+      <GoToLineDialog
+        isOpen={goToLineOpen}
+        onClose={() => setGoToLineOpen(false)}
+        onGoToLine={goToLine}
+        maxLine={activeTab ? activeTab.content.split('\n').length : 1}
+      />
+      <SettingsDialog
+        isOpen={settingsOpen}
+        onClose={() => setSettingsOpen(false)}
+        settings={settings}
+        onSave={(values) => void updateSettings(values)}
+      />
+      <KeybindingsDialog
+        isOpen={shortcutsOpen}
+        onClose={() => setShortcutsOpen(false)}
+        keybindings={settings.keybindings}
+        onSave={(keybindings) => void updateSettings({ keybindings })}
+      />
+      <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
+      {fileDragActive && (
+        <div className="drag-overlay">
+          <div className="drag-overlay-content">
+            <div className="drag-overlay-icon">📁</div>
+            <div className="drag-overlay-text">Drop files to open</div>
+          </div>
+        </div>
+      )}
+      <ToastContainer />
+    </div>
+  );
+}

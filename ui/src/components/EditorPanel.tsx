@@ -1,0 +1,175 @@
+import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
+import Editor from '@monaco-editor/react';
+import type * as Monaco from 'monaco-editor';
+import { configureLanguageServices } from '../editor/monacoSetup';
+import {
+  isBeingReplaced,
+  modelForTab,
+  modelTextDiffers,
+  noteModelText,
+  replaceModelText,
+} from '../editor/tabModels';
+
+export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
+type Api = typeof Monaco;
+
+export interface EditorPanelProps {
+  /** The tab shown; each tab has its own text model and undo history. */
+  tabId: string;
+  content: string;
+  language: string;
+  editorTheme: string;
+  fontSize: number;
+  fontFamily: string;
+  wordWrap: boolean;
+  showMinimap: boolean;
+  isReadOnly: boolean;
+  enableColumnSelection?: boolean;
+  cursorLine: number;
+  cursorColumn: number;
+  onChange: (text: string) => void;
+  onCursorChange: (line: number, column: number) => void;
+  onEditorReady?: (editor: CodeEditor) => void;
+}
+
+/**
+ * One editor showing one tab at a time. Edits and caret moves made in the editor are reported;
+ * text, language and caret that arrive through the props are applied without being reported
+ * back as edits.
+ */
+export function EditorPanel(props: EditorPanelProps) {
+  const {
+    tabId,
+    content,
+    language,
+    editorTheme,
+    fontSize,
+    fontFamily,
+    wordWrap,
+    showMinimap,
+    isReadOnly,
+    enableColumnSelection,
+    cursorLine,
+    cursorColumn,
+  } = props;
+
+  // Reports always go to the tab shown by the latest render, never to the one shown at creation.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+
+  const editorRef = useRef<CodeEditor | null>(null);
+  const apiRef = useRef<Api | null>(null);
+  // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
+  const switchingTabs = useRef(false);
+
+  const options = useMemo<Monaco.editor.IStandaloneEditorConstructionOptions>(
+    () => ({
+      fontSize,
+      fontFamily,
+      wordWrap: wordWrap ? 'on' : 'off',
+      readOnly: isReadOnly,
+      lineNumbers: 'on',
+      minimap: { enabled: showMinimap },
+      scrollBeyondLastLine: false,
+      automaticLayout: true,
+      renderLineHighlight: 'all',
+      cursorBlinking: 'smooth',
+      smoothScrolling: true,
+      contextmenu: true,
+      selectOnLineNumbers: true,
+      roundedSelection: false,
+      fixedOverflowWidgets: true,
+      padding: { top: 10, bottom: 10 },
+      columnSelection: enableColumnSelection ?? false,
+    }),
+    [fontSize, fontFamily, wordWrap, isReadOnly, showMinimap, enableColumnSelection],
+  );
+
+  /** Shows the latest props' tab in the editor, its text and caret as the tab holds them. */
+  function showTab(editor: CodeEditor, api: Api, reveal: boolean) {
+    const tab = latest.current;
+    const model = modelForTab(api, tab.tabId, tab.content, tab.language);
+    switchingTabs.current = true;
+    try {
+      editor.setModel(model);
+      if (modelTextDiffers(model, tab.content)) replaceModelText(model, tab.content);
+      api.editor.setModelLanguage(model, tab.language);
+      editor.setPosition({ lineNumber: tab.cursorLine, column: tab.cursorColumn });
+      if (reveal) editor.revealLineInCenterIfOutsideViewport(tab.cursorLine);
+    } finally {
+      switchingTabs.current = false;
+    }
+  }
+
+  function handleMount(editor: CodeEditor, api: Api) {
+    editorRef.current = editor;
+    apiRef.current = api;
+    const placeholderModel = editor.getModel();
+    showTab(editor, api, false);
+    placeholderModel?.dispose();
+
+    editor.onDidChangeCursorPosition((event) => {
+      if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
+      latest.current.onCursorChange(event.position.lineNumber, event.position.column);
+    });
+    editor.onDidChangeModelContent(() => {
+      const model = editor.getModel();
+      if (!model || isBeingReplaced(model)) return;
+      const text = model.getValue();
+      noteModelText(model, text);
+      latest.current.onChange(text);
+    });
+    latest.current.onEditorReady?.(editor);
+    editor.focus();
+  }
+
+  useEffect(() => {
+    const editor = editorRef.current;
+    const api = apiRef.current;
+    if (!editor || !api) return;
+    const shown = editor.getModel();
+    const wanted = modelForTab(api, tabId, content, language);
+    if (shown !== wanted) showTab(editor, api, true);
+    // Only a change of tab matters here; text, language and caret have their own effects.
+  }, [tabId]);
+
+  useEffect(() => {
+    const editor = editorRef.current;
+    const model = editor?.getModel();
+    if (!editor || !model || !modelTextDiffers(model, content)) return;
+    replaceModelText(model, content);
+    // The replacement leaves the caret wherever it fell; put it back where the tab keeps it.
+    editor.setPosition({ lineNumber: latest.current.cursorLine, column: latest.current.cursorColumn });
+  }, [content]);
+
+  useEffect(() => {
+    const model = editorRef.current?.getModel();
+    if (model && apiRef.current) apiRef.current.editor.setModelLanguage(model, language);
+  }, [language]);
+
+  useEffect(() => {
+    const editor = editorRef.current;
+    const position = editor?.getPosition();
+    if (!editor || !position) return;
+    if (position.lineNumber === cursorLine && position.column === cursorColumn) return;
+    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
+    editor.revealLineInCenterIfOutsideViewport(cursorLine);
+  }, [cursorLine, cursorColumn]);
+
+  return (
+    <div className="editor-panel">
+      <Editor
+        height="100%"
+        defaultValue=""
+        theme={editorTheme}
+        options={options}
+        keepCurrentModel
+        saveViewState={false}
+        beforeMount={configureLanguageServices}
+        onMount={handleMount}
+      />
+    </div>
+  );
+}

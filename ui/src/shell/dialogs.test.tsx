@@ -1,0 +1,86 @@
+// The dialogs and the palette as the shell mounts them: what a user does reaches the documents.
+
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { App } from '../App';
+import { fileWatcher } from '../services/fileWatcher';
+import { toastManager } from '../services/toastManager';
+import { DEFAULT_SETTINGS } from '../settings';
+import { installFakeDisk, type FakeFile } from '../test/fakeDisk';
+import { FakeEditor, resetFakeMonaco } from '../test/fakeMonaco';
+
+vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
+vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+
+const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+
+async function startWith(path: string, file: FakeFile) {
+  const disk = installFakeDisk({ [path]: file }, { session: [{ path }] });
+  const view = render(<App />);
+  await waitFor(() => expect(screen.queryByText('Loading...')).toBeNull());
+  await settle();
+  await waitFor(() => expect(view.container.querySelector('.editor-panel')).not.toBeNull());
+  const editor = () => FakeEditor.all[FakeEditor.all.length - 1];
+  const settingsWritten = () => disk.calls('write_settings').map((args) => args.settings as typeof DEFAULT_SETTINGS);
+  return { disk, view, editor, settingsWritten };
+}
+
+beforeEach(() => {
+  resetFakeMonaco();
+  for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
+});
+afterEach(() => {
+  fileWatcher.unwatchAll();
+  for (const toast of toastManager.toasts) toastManager.removeToast(toast.id);
+  vi.restoreAllMocks();
+});
+
+test('Ctrl+Shift+P opens the palette, and Format JSON replaces the text as one edit', async () => {
+  const { editor, view } = await startWith('/w/data.json', { content: '{"b":1,"a":[true]}', modified: 1 });
+  fireEvent.keyDown(window, { key: 'P', ctrlKey: true, shiftKey: true });
+  await userEvent.type(screen.getByPlaceholderText('Type a command...'), 'format json{Enter}');
+
+  const formatted = '{\n  "b": 1,\n  "a": [\n    true\n  ]\n}';
+  await waitFor(() => expect(editor().getModel()!.getValue()).toBe(formatted));
+  expect(editor().getModel()!.history).toEqual(['{"b":1,"a":[true]}', formatted]);
+  expect(view.container.querySelector('.tab.active .dirty-indicator')).not.toBeNull();
+  expect(screen.getByText('JSON formatted successfully')).toBeInTheDocument();
+  expect(screen.queryByPlaceholderText('Type a command...')).toBeNull();
+});
+
+test('a tool that fails leaves the text alone and says why', async () => {
+  const { editor } = await startWith('/w/data.json', { content: '{"a":1,"a":2}', modified: 1 });
+  fireEvent.keyDown(window, { key: 'P', ctrlKey: true, shiftKey: true });
+  await userEvent.type(screen.getByPlaceholderText('Type a command...'), 'sort{Enter}');
+  expect(await screen.findByText('Failed to sort JSON keys: Duplicate key "a" at line 1, column 8')).toBeInTheDocument();
+  expect(editor().getModel()!.history).toEqual(['{"a":1,"a":2}']);
+});
+
+test('recording Ctrl+W as a shortcut does not close a tab with unsaved text', async () => {
+  const { disk, editor, view } = await startWith('/w/notes.txt', { content: 'draft', modified: 1 });
+  act(() => editor().type('draft, changed', { lineNumber: 1, column: 15 }));
+  act(() => disk.host.emit('menu-shortcuts', null));
+  const closeTabField = await screen.findByRole('textbox', { name: 'Close Tab' });
+  await userEvent.click(closeTabField);
+  fireEvent.keyDown(closeTabField, { key: 'w', ctrlKey: true });
+  expect(closeTabField).toHaveValue('Cmd+W');
+  expect(view.container.querySelectorAll('.tab')).toHaveLength(1);
+  expect(editor().getModel()!.getValue()).toBe('draft, changed');
+});
+
+test('Go to Line moves the caret to the line, column 1', async () => {
+  const content = Array.from({ length: 120 }, (_, i) => `line ${i + 1}`).join('\n');
+  const { editor } = await startWith('/w/long.txt', { content, modified: 1 });
+  fireEvent.keyDown(window, { key: 'g', ctrlKey: true });
+  await userEvent.type(screen.getByPlaceholderText('Line number (1-120)'), '120{Enter}');
+  await waitFor(() => expect(editor().getPosition()).toEqual({ lineNumber: 120, column: 1 }));
+  expect(screen.queryByPlaceholderText('Line number (1-120)')).toBeNull();
+});
+
+test('a setting saved in the dialog is written to the host', async () => {
+  const { disk, settingsWritten } = await startWith('/w/a.txt', { content: 'a', modified: 1 });
+  act(() => disk.host.emit('menu-preferences', null));
+  await userEvent.selectOptions(await screen.findByLabelText('Font Family'), 'Fira Code');
+  await userEvent.click(screen.getByRole('button', { name: 'Save' }));
+  await waitFor(() => expect(settingsWritten().at(-1)).toMatchObject({ fontFamily: 'Fira Code', fontSize: 14 }));
+});

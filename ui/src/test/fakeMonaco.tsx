@@ -1,0 +1,159 @@
+// A small stand-in for the editor component and its namespace, enough to watch what a panel
+// asks of them in jsdom (the real editor needs layout and canvas that jsdom lacks).
+
+import { useEffect, useRef } from 'react';
+
+type Listener<T> = (event: T) => void;
+interface Position {
+  lineNumber: number;
+  column: number;
+}
+
+export class FakeModel {
+  /** Every text this model has held, in order: proof of what an undo could bring back. */
+  history: string[];
+  disposed = false;
+  constructor(
+    public value: string,
+    public languageId: string,
+    public uri: unknown,
+  ) {
+    this.history = [value];
+  }
+  getValue() {
+    return this.value;
+  }
+  getLanguageId() {
+    return this.languageId;
+  }
+  getFullModelRange() {
+    return { startLineNumber: 1, startColumn: 1, endLineNumber: 1, endColumn: 1 };
+  }
+  pushStackElement() {}
+  pushEditOperations(_selections: unknown, edits: { text: string }[]) {
+    this.setText(edits[0].text);
+    return null;
+  }
+  isDisposed() {
+    return this.disposed;
+  }
+  dispose() {
+    this.disposed = true;
+  }
+  /** Changes the text and tells every editor that shows this model. */
+  setText(text: string) {
+    this.value = text;
+    this.history.push(text);
+    for (const editor of FakeEditor.all) if (editor.model === this) editor.emitContent();
+  }
+}
+
+export class FakeEditor {
+  static all: FakeEditor[] = [];
+  model: FakeModel | null;
+  position: Position = { lineNumber: 1, column: 1 };
+  revealedLines: number[] = [];
+  triggered: string[] = [];
+  focused = false;
+  disposed = false;
+  private cursorListeners: Listener<{ position: Position }>[] = [];
+  private contentListeners: Listener<unknown>[] = [];
+
+  constructor(model: FakeModel) {
+    this.model = model;
+    FakeEditor.all.push(this);
+  }
+  getModel() {
+    return this.model;
+  }
+  /** Like the real editor, a new model puts the caret at its start and says so. */
+  setModel(model: FakeModel) {
+    this.model = model;
+    this.moveCaret({ lineNumber: 1, column: 1 });
+  }
+  getPosition() {
+    return this.position;
+  }
+  setPosition(position: Position) {
+    this.moveCaret(position);
+  }
+  revealLineInCenterIfOutsideViewport(line: number) {
+    this.revealedLines.push(line);
+  }
+  onDidChangeCursorPosition(listener: Listener<{ position: Position }>) {
+    this.cursorListeners.push(listener);
+  }
+  onDidChangeModelContent(listener: Listener<unknown>) {
+    this.contentListeners.push(listener);
+  }
+  focus() {
+    this.focused = true;
+  }
+  trigger(_source: string, handlerId: string) {
+    this.triggered.push(handlerId);
+  }
+  dispose() {
+    this.disposed = true;
+    FakeEditor.all = FakeEditor.all.filter((editor) => editor !== this);
+  }
+  /** What a user's typing does: new text, then the caret after it. */
+  type(text: string, caret: Position) {
+    this.model!.setText(text);
+    this.moveCaret(caret);
+  }
+  moveCaret(position: Position) {
+    const changed = position.lineNumber !== this.position.lineNumber || position.column !== this.position.column;
+    this.position = position;
+    if (changed) for (const listener of this.cursorListeners) listener({ position });
+  }
+  emitContent() {
+    for (const listener of this.contentListeners) listener({});
+  }
+}
+
+export const fakeApi = {
+  models: [] as FakeModel[],
+  theme: '',
+  options: {} as Record<string, unknown>,
+  editor: {
+    createModel(text: string, language: string, uri?: unknown) {
+      const model = new FakeModel(text, language, uri);
+      fakeApi.models.push(model);
+      return model;
+    },
+    setModelLanguage(model: FakeModel, language: string) {
+      model.languageId = language;
+    },
+  },
+  Uri: { from: (components: unknown) => components },
+};
+
+export function resetFakeMonaco() {
+  FakeEditor.all = [];
+  fakeApi.models = [];
+  fakeApi.theme = '';
+  fakeApi.options = {};
+}
+
+interface FakeEditorComponentProps {
+  defaultValue?: string;
+  theme?: string;
+  options?: Record<string, unknown>;
+  beforeMount?: (api: unknown) => void;
+  onMount?: (editor: unknown, api: unknown) => void;
+}
+
+/** Stands in for the wrapper's editor component: creates one editor and hands it over. */
+export function FakeEditorComponent({ defaultValue = '', theme, options, beforeMount, onMount }: FakeEditorComponentProps) {
+  const editor = useRef<FakeEditor | null>(null);
+  useEffect(() => {
+    beforeMount?.(fakeApi);
+    editor.current = new FakeEditor(fakeApi.editor.createModel(defaultValue, ''));
+    onMount?.(editor.current, fakeApi);
+    return () => editor.current?.dispose();
+    // Created once, like the real component.
+  }, []);
+  fakeApi.theme = theme ?? '';
+  fakeApi.options = options ?? {};
+  return <div data-testid="monaco" />;
+}

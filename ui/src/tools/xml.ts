@@ -1,0 +1,103 @@
+// XML tools of the command palette. Formatting re-indents tags and text by nesting depth; it
+// reads comments, CDATA sections, processing instructions, declarations and quoted attribute
+// values as whole pieces, so a ">" or white space inside them is never touched.
+
+export interface XmlVerdict {
+  valid: boolean;
+  error?: string;
+}
+
+/** Constructs whose contents may hold ">" and quotes freely: they end only at their closer. */
+const ENCLOSED: ReadonlyArray<readonly [string, string]> = [
+  ['<!--', '-->'],
+  ['<![CDATA[', ']]>'],
+  ['<?', '?>'],
+];
+
+/** Where the construct opened at `start` ends (the offset just past it), or -1 when it never does. */
+function endOfMarkup(text: string, start: number): number {
+  for (const [opener, closer] of ENCLOSED) {
+    if (!text.startsWith(opener, start)) continue;
+    const close = text.indexOf(closer, start + opener.length);
+    if (close !== -1) return close + closer.length;
+  }
+
+  // An ordinary tag or a declaration: ends at the first ">" outside quotes and, for a
+  // declaration, outside its bracketed internal subset.
+  const declaration = text.startsWith('<!', start);
+  let quote = '';
+  let brackets = 0;
+  for (let i = start + 1; i < text.length; i++) {
+    const c = text[i];
+    if (quote) {
+      if (c === quote) quote = '';
+    } else if (c === '"' || c === "'") {
+      quote = c;
+    } else if (c === '[' && declaration) {
+      brackets++;
+    } else if (c === ']' && declaration) {
+      brackets = Math.max(brackets - 1, 0);
+    } else if (c === '>' && brackets === 0) {
+      return i + 1;
+    }
+  }
+  // A quote that never closes: fall back to the first ">" as the tag's end.
+  const plain = text.indexOf('>', start + 1);
+  return plain === -1 ? -1 : plain + 1;
+}
+
+/** Splits the text into tags (whole constructs) and the text runs between them. */
+function pieces(text: string): string[] {
+  const result: string[] = [];
+  let textStart = 0;
+  let i = text.indexOf('<');
+  while (i !== -1) {
+    const end = text[i + 1] === '>' ? -1 : endOfMarkup(text, i);
+    if (end === -1) {
+      i = text.indexOf('<', i + 1);
+      continue;
+    }
+    if (i > textStart) result.push(text.slice(textStart, i));
+    result.push(text.slice(i, end));
+    textStart = end;
+    i = text.indexOf('<', end);
+  }
+  if (textStart < text.length) result.push(text.slice(textStart));
+  return result;
+}
+
+export function formatXml(text: string, indent = 2): string {
+  try {
+    const unit = ' '.repeat(indent);
+    let depth = 0;
+    let output = '';
+    for (const piece of pieces(text)) {
+      if (!piece.startsWith('<')) {
+        const trimmed = piece.trim();
+        if (trimmed) output += unit.repeat(depth) + trimmed + '\n';
+      } else if (piece.startsWith('</')) {
+        depth = Math.max(depth - 1, 0);
+        output += unit.repeat(depth) + piece + '\n';
+      } else if (piece.endsWith('/>') || piece.startsWith('<?') || piece.startsWith('<!')) {
+        output += unit.repeat(depth) + piece + '\n';
+      } else {
+        output += unit.repeat(depth) + piece + '\n';
+        depth++;
+      }
+    }
+    return output.trim();
+  } catch (error) {
+    throw new Error(`Failed to format XML: ${error instanceof Error ? error.message : String(error)}`);
+  }
+}
+
+export function validateXml(text: string): XmlVerdict {
+  try {
+    const document = new DOMParser().parseFromString(text, 'text/xml');
+    const failure = document.getElementsByTagName('parsererror')[0];
+    if (!failure) return { valid: true };
+    return { valid: false, error: failure.textContent || 'XML parsing error' };
+  } catch (error) {
+    return { valid: false, error: error instanceof Error ? error.message : String(error) };
+  }
+}

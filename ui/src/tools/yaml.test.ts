@@ -1,0 +1,81 @@
+import { formatYaml } from './yaml';
+
+const lines = (...rows: string[]) => rows.join('\n');
+
+describe('formatYaml', () => {
+  test.each([
+    ['list items under a key move to the margin', lines('key:', '  - a', '  - b'), lines('key:', '- a', '- b')],
+    ['a key indented by three spaces is indented by two', lines('a:', '   b: 1'), lines('a:', '  b: 1')],
+    ['a key without a space after its colon gets one', 'a:b', 'a: b'],
+    ['spaces after a colon become one, trailing white space goes', 'a:    1   ', 'a: 1'],
+    ['carriage returns are dropped', 'a: 1\r\nb:\r\n  c: 2\r\n', lines('a: 1', 'b:', '  c: 2', '')],
+    ['comments and other lines follow the key above', lines('a:', '    b:', '  # note', '     text'), lines('a:', '    b:', '    # note', '    text')],
+    ['empty lines stay empty', lines('a: 1', '   ', 'b: 2'), lines('a: 1', '', 'b: 2')],
+  ])('%s', (_name, input, output) => {
+    expect(formatYaml(input)).toBe(output);
+  });
+
+  test('takes an indentation width', () => {
+    expect(formatYaml(lines('a:', '     b: 1', '  - x'), 4)).toBe(lines('a:', '    b: 1', '    - x'));
+  });
+
+  test.each([
+    ['a literal body', lines('script: |', '  echo a: b', '    - not an item', '', '  # not a comment', 'next: 1'), lines('script: |', '  echo a: b', '    - not an item', '', '  # not a comment', 'next: 1')],
+    ['a folded body with chomping', lines('a:', '  text: >-', '     one: 1', '     two', '  b: 2'), lines('a:', '  text: >-', '     one: 1', '     two', '  b: 2')],
+    ['a body under a key that moves', lines('x:', '   doc: |', '      keep  ', '        this'), lines('x:', '  doc: |', '      keep  ', '        this')],
+    ['a body after a tag and before a comment', lines('k: !!str | # note', '  a:b'), lines('k: !!str | # note', '  a:b')],
+    ['a body whose lines end in carriage returns', 'k: |\r\n  a:b\r\n', lines('k: |', '  a:b', '')],
+  ])('copies %s unchanged', (_name, input, output) => {
+    expect(formatYaml(input)).toBe(output);
+  });
+
+  test('moves a body with an explicit indentation indicator along with its key', () => {
+    expect(formatYaml(lines('x:', '   k: |2', '       deep', '     base'))).toBe(lines('x:', '  k: |2', '      deep', '    base'));
+  });
+
+  test.each([
+    ['document markers stay at the margin', lines('a:', '  b: 1', '---', 'c: 2', '...'), lines('a:', '  b: 1', '---', 'c: 2', '...')],
+    ['a marker ends the nesting of the document before it', lines('a:', '  b:', '---', '- x'), lines('a:', '  b:', '---', '- x')],
+    ['a marker carrying content', lines('a:', '  b: 1', '  --- !tag'), lines('a:', '  b: 1', '--- !tag')],
+  ])('%s', (_name, input, output) => {
+    expect(formatYaml(input)).toBe(output);
+  });
+
+  test.each([
+    ['a colon in a double-quoted key', '"a:b" :  c', '"a:b": c'],
+    ['a colon in a single-quoted key with an escaped quote', "'it''s: x':1", "'it''s: x': 1"],
+    ['an escaped quote in a double-quoted key', '"a\\":b": 1', '"a\\":b": 1'],
+    ['a quoted scalar with no colon outside it', lines('a:', '  b:', '      "c:  d"'), lines('a:', '  b:', '  "c:  d"')],
+    ['an unterminated quote', lines('a:', '  b:', '      "c:  d'), lines('a:', '  b:', '  "c:  d')],
+  ])('splits a key only at a colon outside quotes: %s', (_name, input, output) => {
+    expect(formatYaml(input)).toBe(output);
+  });
+
+  test.each([
+    [
+      'a mapping in a list item',
+      lines('items:', '    - name: a', '      value: 1', '    - name: b', '      value: 2'),
+      lines('items:', '- name: a', '  value: 1', '- name: b', '  value: 2'),
+    ],
+    [
+      'nested lists and block scalars in an item',
+      lines('a:', '  - b:', '      - x', '    c: |', '      text', '', '    d: 1', 'e: 2'),
+      lines('a:', '- b:', '    - x', '  c: |', '    text', '', '  d: 1', 'e: 2'),
+    ],
+    ['an item moving right takes its lines along', lines('a:', '  b:', '- x: 1', '  y: 2'), lines('a:', '  b:', '  - x: 1', '    y: 2')],
+    ['a line starting with "-" but no item keeps to its own line', lines('a:', '  b:', '-x', '  c: 1'), lines('a:', '  b:', '  -x', '  c: 1')],
+  ])('moves continuation lines with their list item: %s', (_name, input, output) => {
+    expect(formatYaml(input)).toBe(output);
+  });
+
+  test('reports a failure with its reason', () => {
+    const repeat = vi.spyOn(String.prototype, 'repeat').mockImplementation(() => {
+      throw new RangeError('Invalid string length');
+    });
+    try {
+      expect(() => formatYaml('a:\n  b: 1')).toThrow(new Error('Failed to format YAML: Invalid string length'));
+    } finally {
+      repeat.mockRestore();
+    }
+  });
+});
