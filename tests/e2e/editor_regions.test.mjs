@@ -10,37 +10,12 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { launchEditor, makeUserDirs, sleep, startDisplay, until } from './harness.mjs';
+import { launchEditor, makeUserDirs, sleep, startDisplay, until, writeSettings } from './harness.mjs';
 
 const run = promisify(execFile);
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { By } = require('selenium-webdriver');
-
-function writeSettings(configDir, fields) {
-  const folder = join(configDir, 'com.brenlow.qorvex');
-  mkdirSync(folder, { recursive: true });
-  const settings = {
-    theme: 'dark',
-    fontFamily: 'Consolas',
-    fontSize: 14,
-    wordWrap: false,
-    recentFiles: [],
-    lastSession: [],
-    autosave: 'off',
-    autosaveDelay: 2000,
-    showMinimap: false,
-    editorTheme: 'vs-dark',
-    keybindings: {},
-    sortJsonKeys: false,
-    openedFolder: null,
-    sidebarWidth: 250,
-    sidebarCollapsed: false,
-    activeTabPath: null,
-    ...fields,
-  };
-  writeFileSync(join(folder, 'settings.json'), JSON.stringify(settings, null, 2));
-}
 
 describe('the regions around the editor', () => {
   let display;

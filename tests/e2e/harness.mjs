@@ -13,7 +13,7 @@
 // (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs).
 
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -188,6 +188,32 @@ export async function call(driver, cmd, args = {}) {
     cmd,
     args,
   );
+}
+
+/** Writes a complete settings file for the user of `configDir`; `fields` override the defaults. */
+export function writeSettings(configDir, fields) {
+  const folder = join(configDir, 'com.brenlow.qorvex');
+  mkdirSync(folder, { recursive: true });
+  const settings = {
+    theme: 'dark',
+    fontFamily: 'Consolas',
+    fontSize: 14,
+    wordWrap: false,
+    recentFiles: [],
+    lastSession: [],
+    autosave: 'off',
+    autosaveDelay: 2000,
+    showMinimap: false,
+    editorTheme: 'vs-dark',
+    keybindings: {},
+    sortJsonKeys: false,
+    openedFolder: null,
+    sidebarWidth: 250,
+    sidebarCollapsed: false,
+    activeTabPath: null,
+    ...fields,
+  };
+  writeFileSync(join(folder, 'settings.json'), JSON.stringify(settings, null, 2));
 }
 
 export { until, sleep };

@@ -3,12 +3,12 @@
 
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { call, editorBinary, launchEditor, makeUserDirs, startDisplay, until, userEnv } from './harness.mjs';
+import { call, editorBinary, launchEditor, makeUserDirs, startDisplay, until, userEnv, writeSettings } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -39,8 +39,10 @@ describe('the editor window', () => {
     assert.equal(await editor.driver.getTitle(), 'QORVEX Editor');
     const windows = await visibleWindows();
     assert.equal(windows.length, 1);
-    const { stdout } = await run('xdotool', ['getwindowname', windows[0]], { env: { ...process.env, DISPLAY: display.display } });
-    assert.equal(stdout.trim(), 'QORVEX Editor');
+    // The window opens with the product name; the page then names its one untitled document.
+    const name = async () => (await run('xdotool', ['getwindowname', windows[0]], { env: { ...process.env, DISPLAY: display.display } })).stdout.trim();
+    assert.match(await name(), /^(Untitled - )?QORVEX Editor$/);
+    await until('the page to title the window', async () => (await name()) === 'Untitled - QORVEX Editor' || undefined, 10000);
     const size = await editor.driver.executeScript('return [window.innerWidth, window.innerHeight]');
     assert.deepEqual(size, [1200, 800]);
   });
@@ -129,38 +131,49 @@ describe('the editor window', () => {
     } finally {
       other.kill();
     }
-    assert.deepEqual(await visibleWindows(), [editorWindow]);
+    // The helper window just killed can make one search fail while it goes away.
+    await until('only the editor window', async () => {
+      const windows = await visibleWindows();
+      return (windows.length === 1 && windows[0] === editorWindow) || undefined;
+    }, 5000);
     assert.equal(editor.exited(), undefined);
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
   });
 
   it('saves the session on close: the calls of the goodbye handlers reach the disk before exit 0', async () => {
-    const document = join(editor.dirs.root, 'notes.txt');
-    const written = (event) => join(editor.dirs.root, `written-on-${event}.txt`);
-    await editor.driver.executeScript(
-      `const [document, written] = arguments;
-       window.addEventListener('beforeunload', () => {
-         window.__qorvexIpc.invoke('save_session', {
-           session: [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 40, scroll_left: 0, is_untitled: false }],
-           activeTabPath: document,
-         });
-       });
-       for (const event of ['pagehide', 'unload']) {
-         window.addEventListener(event, () => {
-           window.__qorvexIpc.invoke('write_file_content', { path: written.replace('EVENT', event), content: event });
-         });
-       }`,
-      document,
-      written('EVENT'),
-    );
-    await editor.close();
-    assert.equal(await editor.exitCode(), 0);
-    const settings = JSON.parse(readFileSync(join(editor.dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
-    assert.equal(settings.activeTabPath, document);
-    assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
-    for (const event of ['pagehide', 'unload']) {
-      assert.ok(existsSync(written(event)), `the call made in ${event} reached the disk`);
-      assert.equal(readFileSync(written(event), 'utf8'), event);
+    // A second user whose last session names one document: the page restores it,
+    // and its own goodbye handler must get the session to disk before the exit.
+    const dirs = makeUserDirs();
+    const document = join(dirs.root, 'notes.txt');
+    writeFileSync(document, 'first line\nsecond line\nthird line of notes\n');
+    const session = [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 0, scroll_left: 0, is_untitled: false }];
+    writeSettings(dirs.config, { lastSession: session, activeTabPath: document });
+    const restored = await launchEditor(display, dirs);
+    try {
+      const activeTab = "return document.querySelector('.tab.active .tab-name')?.textContent ?? null";
+      await until('the restored document', async () => (await restored.driver.executeScript(activeTab)) === 'notes.txt' || undefined, 15000);
+      const written = (event) => join(dirs.root, `written-on-${event}.txt`);
+      await restored.driver.executeScript(
+        `const written = arguments[0];
+         for (const event of ['pagehide', 'unload']) {
+           window.addEventListener(event, () => {
+             window.__qorvexIpc.invoke('write_file_content', { path: written.replace('EVENT', event), content: event });
+           });
+         }`,
+        written('EVENT'),
+      );
+      await restored.close();
+      assert.equal(await restored.exitCode(), 0);
+      const settings = JSON.parse(readFileSync(join(dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+      assert.equal(settings.activeTabPath, document);
+      assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
+      for (const event of ['pagehide', 'unload']) {
+        assert.ok(existsSync(written(event)), `the call made in ${event} reached the disk`);
+        assert.equal(readFileSync(written(event), 'utf8'), event);
+      }
+    } finally {
+      await restored.dispose();
+      restored.removeDirs();
     }
   });
 });
