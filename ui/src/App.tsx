@@ -27,6 +27,7 @@ import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
+import { effectiveAutosaveDelay, effectiveFontSize } from './utils/settingValues';
 import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
 
 /** The window's frame: which regions show, what each is given, and the actions they share. */
@@ -57,11 +58,15 @@ export function App() {
   // The single panel's editor, or the left pane's: the one Find and Replace act on.
   const findTarget = useRef<CodeEditor | null>(null);
 
+  // A stored size or delay of zero or less counts as unset.
+  const fontSize = effectiveFontSize(settings.fontSize);
+  const editorSettings = { ...settings, fontSize };
+
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
   useAutosave({
     mode: settings.autosave,
-    delay: settings.autosaveDelay,
+    delay: effectiveAutosaveDelay(settings.autosaveDelay),
     isDirty: activeTab?.isDirty ?? false,
     externallyModified: activeTab?.externallyModified ?? false,
     onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
@@ -129,8 +134,8 @@ export function App() {
       const previousRight = state.swapPanes(activeTabId);
       if (previousRight) state.setActiveTabId(previousRight);
     },
-    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, settings.fontSize + FONT_SIZE_STEP) }),
-    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, settings.fontSize - FONT_SIZE_STEP) }),
+    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, fontSize + FONT_SIZE_STEP) }),
+    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, fontSize - FONT_SIZE_STEP) }),
     toggleMinimap: () => void updateSettings({ showMinimap: !settings.showMinimap }),
     copyPath: () => {
       const path = activeTab?.path;
@@ -246,7 +251,7 @@ export function App() {
                   <SplitView
                     leftTab={activeTab}
                     rightTab={rightTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onLeftChange={(text) => updateTabContent(activeTab.id, text)}
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
@@ -256,7 +261,7 @@ export function App() {
                 ) : (
                   <TabEditor
                     tab={activeTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onChange={(text) => updateTabContent(activeTab.id, text)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onEditorReady={(editor) => (findTarget.current = editor)}
@@ -275,7 +280,7 @@ export function App() {
               content={activeTab.content}
               fileSize={activeTab.content.length}
               selectionLength={0}
-              fontSize={settings.fontSize}
+              fontSize={fontSize}
               showMinimap={settings.showMinimap}
               onZoomIn={actions.zoomIn}
               onZoomOut={actions.zoomOut}
