@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { CommandPalette } from './components/CommandPalette';
 import type { CodeEditor } from './components/EditorPanel';
 import { ExternalChangePrompt } from './components/ExternalChangePrompt';
@@ -27,6 +27,7 @@ import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
+import { lineCount } from './utils/lineCount';
 import { effectiveAutosaveDelay, effectiveFontSize } from './utils/settingValues';
 import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
 
@@ -61,6 +62,9 @@ export function App() {
   // A stored size or delay of zero or less counts as unset.
   const fontSize = effectiveFontSize(settings.fontSize);
   const editorSettings = { ...settings, fontSize };
+
+  const activeContent = activeTab?.content;
+  const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
@@ -293,7 +297,7 @@ export function App() {
         isOpen={goToLineOpen}
         onClose={() => setGoToLineOpen(false)}
         onGoToLine={goToLine}
-        maxLine={activeTab ? activeTab.content.split('\n').length : 1}
+        maxLine={maxLine}
       />
       <SettingsDialog
         isOpen={settingsOpen}
