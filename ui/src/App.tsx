@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { CommandPalette } from './components/CommandPalette';
 import type { CodeEditor } from './components/EditorPanel';
 import { ExternalChangePrompt } from './components/ExternalChangePrompt';
@@ -65,6 +65,8 @@ export function App() {
 
   const activeContent = activeTab?.content;
   const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
+  // The status bar counts words over the whole text; a key press paints before they are counted.
+  const countedContent = useDeferredValue(activeContent ?? '');
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
@@ -281,7 +283,7 @@ export function App() {
               language={activeTab.language}
               encoding={activeTab.encoding}
               eol={activeTab.eol}
-              content={activeTab.content}
+              content={countedContent}
               fileSize={activeTab.content.length}
               selectionLength={0}
               fontSize={fontSize}
