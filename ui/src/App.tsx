@@ -1,4 +1,4 @@
-import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { CommandPalette } from './components/CommandPalette';
 import type { CodeEditor } from './components/EditorPanel';
 import { ExternalChangePrompt } from './components/ExternalChangePrompt';
@@ -25,6 +25,7 @@ import type { ShellActions } from './shell/actions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
+import { useValueAfterPaint } from './shell/useValueAfterPaint';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
 import { lineCount } from './utils/lineCount';
@@ -66,7 +67,7 @@ export function App() {
   const activeContent = activeTab?.content;
   const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
   // The status bar counts words over the whole text; a key press paints before they are counted.
-  const countedContent = useDeferredValue(activeContent ?? '');
+  const countedContent = useValueAfterPaint(activeContent ?? '');
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
