@@ -13,8 +13,8 @@
 #include "lib/commands/document_files.hpp"
 #include "lib/commands/file_times.hpp"
 #include "lib/commands/native_dialogs.hpp"
-#include "lib/commands/settings_store.hpp"
 #include "lib/commands/native_menu.hpp"
+#include "lib/commands/settings_store.hpp"
 
 namespace host {
 
