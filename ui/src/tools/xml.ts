@@ -23,7 +23,8 @@ function endOfMarkup(text: string, start: number): number {
   }
 
   // An ordinary tag or a declaration: ends at the first ">" outside quotes and, for a
-  // declaration, outside its bracketed internal subset.
+  // declaration, outside its bracketed internal subset. An attribute value cannot hold "<", so
+  // meeting one inside quotes means the quote never closes.
   const declaration = text.startsWith('<!', start);
   let quote = '';
   let brackets = 0;
@@ -31,6 +32,7 @@ function endOfMarkup(text: string, start: number): number {
     const c = text[i];
     if (quote) {
       if (c === quote) quote = '';
+      else if (c === '<' && !declaration) break;
     } else if (c === '"' || c === "'") {
       quote = c;
     } else if (c === '[' && declaration) {
@@ -50,17 +52,15 @@ function endOfMarkup(text: string, start: number): number {
 function pieces(text: string): string[] {
   const result: string[] = [];
   let textStart = 0;
-  let i = text.indexOf('<');
-  while (i !== -1) {
-    const end = text[i + 1] === '>' ? -1 : endOfMarkup(text, i);
-    if (end === -1) {
-      i = text.indexOf('<', i + 1);
-      continue;
-    }
+  for (let i = text.indexOf('<'); i !== -1; i = text.indexOf('<', i + 1)) {
+    if (text[i + 1] === '>') continue;
+    const end = endOfMarkup(text, i);
+    // Without any ">" left, nothing further can be a tag.
+    if (end === -1) break;
     if (i > textStart) result.push(text.slice(textStart, i));
     result.push(text.slice(i, end));
     textStart = end;
-    i = text.indexOf('<', end);
+    i = end - 1;
   }
   if (textStart < text.length) result.push(text.slice(textStart));
   return result;
