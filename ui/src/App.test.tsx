@@ -130,6 +130,7 @@ describe('shortcuts', () => {
     ['=', 20, 21],
     ['-', 8, 8],
     ['-', 100, 99],
+    ['=', 0, 15],
   ])('Ctrl+%s at font size %i writes %i', async (key, fontSize, expected) => {
     const { settingsWritten } = await startApp({}, { settings: { ...DEFAULT_SETTINGS, fontSize } });
     keyDown(key);

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { CommandPalette } from './components/CommandPalette';
 import type { CodeEditor } from './components/EditorPanel';
 import { ExternalChangePrompt } from './components/ExternalChangePrompt';
@@ -27,6 +27,8 @@ import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
+import { lineCount } from './utils/lineCount';
+import { effectiveAutosaveDelay, effectiveFontSize } from './utils/settingValues';
 import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
 
 /** The window's frame: which regions show, what each is given, and the actions they share. */
@@ -57,11 +59,18 @@ export function App() {
   // The single panel's editor, or the left pane's: the one Find and Replace act on.
   const findTarget = useRef<CodeEditor | null>(null);
 
+  // A stored size or delay of zero or less counts as unset.
+  const fontSize = effectiveFontSize(settings.fontSize);
+  const editorSettings = { ...settings, fontSize };
+
+  const activeContent = activeTab?.content;
+  const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
+
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
   useAutosave({
     mode: settings.autosave,
-    delay: settings.autosaveDelay,
+    delay: effectiveAutosaveDelay(settings.autosaveDelay),
     isDirty: activeTab?.isDirty ?? false,
     externallyModified: activeTab?.externallyModified ?? false,
     onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
@@ -106,6 +115,9 @@ export function App() {
     replace: () => {
       if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.startFindReplaceAction', null);
     },
+    toggleComment: () => {
+      if (activeTab) findTarget.current?.trigger('keyboard', 'editor.action.commentLine', null);
+    },
     goToLine: () => setGoToLineOpen(true),
     commandPalette: () => setPaletteOpen(true),
     preferences: () => setSettingsOpen(true),
@@ -126,8 +138,8 @@ export function App() {
       const previousRight = state.swapPanes(activeTabId);
       if (previousRight) state.setActiveTabId(previousRight);
     },
-    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, settings.fontSize + FONT_SIZE_STEP) }),
-    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, settings.fontSize - FONT_SIZE_STEP) }),
+    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, fontSize + FONT_SIZE_STEP) }),
+    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, fontSize - FONT_SIZE_STEP) }),
     toggleMinimap: () => void updateSettings({ showMinimap: !settings.showMinimap }),
     copyPath: () => {
       const path = activeTab?.path;
@@ -151,7 +163,7 @@ export function App() {
     },
   };
 
-  useGlobalShortcuts(actions);
+  useGlobalShortcuts(actions, settings.keybindings);
   useMenuEvents(actions, recentFiles);
   useDroppedFiles(setFileDragActive, openOrReport);
 
@@ -195,7 +207,7 @@ export function App() {
           isReadOnly={activeTab?.isReadOnly ?? false}
           activeTabPath={activeTab?.path ?? null}
           splitViewEnabled={splitViewEnabled}
-          hasRightPane={rightPaneTabId !== null}
+          hasRightPane={rightTab !== null}
         />
       )}
       <TabBar
@@ -243,7 +255,7 @@ export function App() {
                   <SplitView
                     leftTab={activeTab}
                     rightTab={rightTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onLeftChange={(text) => updateTabContent(activeTab.id, text)}
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
@@ -253,7 +265,7 @@ export function App() {
                 ) : (
                   <TabEditor
                     tab={activeTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onChange={(text) => updateTabContent(activeTab.id, text)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onEditorReady={(editor) => (findTarget.current = editor)}
@@ -272,7 +284,7 @@ export function App() {
               content={activeTab.content}
               fileSize={activeTab.content.length}
               selectionLength={0}
-              fontSize={settings.fontSize}
+              fontSize={fontSize}
               showMinimap={settings.showMinimap}
               onZoomIn={actions.zoomIn}
               onZoomOut={actions.zoomOut}
@@ -285,7 +297,7 @@ export function App() {
         isOpen={goToLineOpen}
         onClose={() => setGoToLineOpen(false)}
         onGoToLine={goToLine}
-        maxLine={activeTab ? activeTab.content.split('\n').length : 1}
+        maxLine={maxLine}
       />
       <SettingsDialog
         isOpen={settingsOpen}

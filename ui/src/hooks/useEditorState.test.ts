@@ -1,4 +1,5 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { fileWatcher } from '../services/fileWatcher';
 import { installFakeDisk, type FakeDiskOptions } from '../test/fakeDisk';
 import { useEditorState } from './useEditorState';
@@ -82,6 +83,29 @@ describe('start-up', () => {
     } finally {
       vi.useRealTimers();
     }
+  });
+
+  test('under strict mode the sequence still runs once', async () => {
+    const disk = installFakeDisk(three, { session: [entry('/x/a.txt')] });
+    const { result } = renderHook(() => useEditorState(), { wrapper: StrictMode });
+    await waitFor(() => expect(result.current.tabs).toHaveLength(1));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+    expect(disk.calls('read_settings')).toHaveLength(1);
+    expect(disk.calls('read_file_content')).toHaveLength(1);
+    expect(fileWatcher.watchedFiles.size).toBe(1);
+  });
+
+  test('a restore cut short by unmounting opens and watches nothing more', async () => {
+    const disk = installFakeDisk(three, { session: [entry('/x/a.txt'), entry('/x/b.txt')] });
+    let answer!: (value: unknown) => void;
+    disk.host.on('get_last_session', () => new Promise((resolve) => (answer = resolve)));
+    const { unmount } = renderHook(() => useEditorState());
+    await waitFor(() => expect(disk.calls('get_last_session')).toHaveLength(1));
+    unmount();
+    await act(async () => answer([entry('/x/a.txt'), entry('/x/b.txt')]));
+    await act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+    expect(disk.calls('read_file_content')).toEqual([]);
+    expect(fileWatcher.watchedFiles.size).toBe(0);
   });
 
   test('a session naming one path twice gives one tab', async () => {

@@ -24,6 +24,9 @@ export function useEditorState() {
   const { openFile } = files;
 
   const started = useRef(false);
+  // A restore still running when the shell goes away must not open files or start
+  // watches for it: a remounted shell restores the session itself.
+  const mounted = useRef(false);
   useEffect(() => {
     if (started.current) return;
     started.current = true;
@@ -31,6 +34,7 @@ export function useEditorState() {
       const loaded = await loadSettings();
       const session = await getLastSession();
       for (const entry of session) {
+        if (!mounted.current) return;
         try {
           await openFile(
             entry.path,
@@ -45,6 +49,7 @@ export function useEditorState() {
       }
       if (session.length > 0) {
         await wait(SESSION_RESTORE_DELAY);
+        if (!mounted.current) return;
         const wanted = loaded.activeTabPath;
         const tab = wanted ? findTabByPath(wanted) : currentTabs()[0];
         if (tab) setActiveTabId(tab.id);
@@ -55,10 +60,12 @@ export function useEditorState() {
   }, [loadSettings, openFile, findTabByPath, currentTabs, setActiveTabId, createNewTab]);
 
   useEffect(() => {
+    mounted.current = true;
     // Not awaited: nothing may hold up the unload.
     const saveOnUnload = () => void saveSession(currentTabs(), currentActiveTabId());
     window.addEventListener('beforeunload', saveOnUnload);
     return () => {
+      mounted.current = false;
       window.removeEventListener('beforeunload', saveOnUnload);
       fileWatcher.unwatchAll();
     };

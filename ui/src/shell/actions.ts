@@ -10,6 +10,7 @@ export interface ShellActions {
   close: () => void;
   find: () => void;
   replace: () => void;
+  toggleComment: () => void;
   goToLine: () => void;
   commandPalette: () => void;
   preferences: () => void;

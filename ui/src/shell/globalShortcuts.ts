@@ -1,23 +1,38 @@
+import { resolveShortcutBindings } from '../utils/keybindings';
 import type { ShortcutBinding } from '../utils/shortcuts';
 import type { ShellActions } from './actions';
 
-/**
- * The window's shortcuts, in matching order. Save As stands before Save so that Ctrl+Shift+S
- * saves as; Save tests no Shift, so Ctrl+S reaches it either way.
- */
-export function globalShortcuts(actions: ShellActions): ShortcutBinding[] {
+/** The shortcuts no dialog can change. */
+function fixedShortcuts(actions: ShellActions): ShortcutBinding[] {
   return [
-    { key: 'n', ctrlOrCmd: true, action: actions.newFile },
-    { key: 'o', ctrlOrCmd: true, action: actions.openFile },
-    { key: 's', ctrlOrCmd: true, shift: true, action: actions.saveAs },
-    { key: 's', ctrlOrCmd: true, action: actions.save },
-    { key: 'w', ctrlOrCmd: true, action: actions.close },
-    { key: 'f', ctrlOrCmd: true, action: actions.find },
-    { key: 'h', ctrlOrCmd: true, action: actions.replace },
-    { key: 'g', ctrlOrCmd: true, action: actions.goToLine },
-    { key: 'p', ctrlOrCmd: true, shift: true, action: actions.commandPalette },
     { key: '\\', ctrlOrCmd: true, action: actions.toggleSplit },
     { key: '=', ctrlOrCmd: true, action: actions.zoomIn },
     { key: '-', ctrlOrCmd: true, action: actions.zoomOut },
   ];
+}
+
+/**
+ * The window's shortcuts, in matching order: the commands of the Keyboard Shortcuts dialog with
+ * the combinations the user stored (their defaults otherwise), then the fixed ones. With no
+ * stored combination this is Ctrl+N, O, Shift+S before S, W, F, H, G, Shift+P, \, = and -, and
+ * modifiers a combination does not name are tolerated, so Ctrl+Shift+N still makes a new file.
+ */
+export function globalShortcuts(
+  actions: ShellActions,
+  keybindings: Readonly<Record<string, string>> | undefined,
+): ShortcutBinding[] {
+  const bindable = resolveShortcutBindings(keybindings, {
+    new: actions.newFile,
+    open: actions.openFile,
+    save: actions.save,
+    saveAs: actions.saveAs,
+    close: actions.close,
+    find: actions.find,
+    replace: actions.replace,
+    goToLine: actions.goToLine,
+    commandPalette: actions.commandPalette,
+    toggleComment: actions.toggleComment,
+    wordWrap: actions.toggleWordWrap,
+  });
+  return [...bindable, ...fixedShortcuts(actions)];
 }
