@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,13 +15,24 @@
 
 namespace framework {
 
+class Dialogs;        // framework/dialogs.hpp
+class WebviewWindow;  // framework/window.hpp
+
 // What a command may ask of the application that received the call.
-// Implemented by the window layer, and by fakes in tests. Any thread.
+// Implemented by the window layer, and by fakes in tests.
 class AppHandle {
  public:
   virtual ~AppHandle() = default;
-  // The per-user configuration folder of this application (not created).
+  // The per-user configuration folder of this application (not created). Any thread.
   [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> app_config_dir() const = 0;
+  // The native-dialog plugin, or null when the application has none. Any thread.
+  [[nodiscard]] virtual std::shared_ptr<Dialogs> dialogs() const { return nullptr; }
+  // The window with this label, or null. Main thread only.
+  [[nodiscard]] virtual std::shared_ptr<WebviewWindow> webview_window(std::string_view /*label*/) const {
+    return nullptr;
+  }
+  // Every window of the application, in no defined order. Main thread only.
+  [[nodiscard]] virtual std::vector<std::shared_ptr<WebviewWindow>> webview_windows() const { return {}; }
 };
 
 // Accepts exactly one answer; later answers are ignored. Any thread: the sink
@@ -34,6 +46,9 @@ class Responder {
   explicit Responder(Sink sink) : sink_(std::move(sink)) {}
 
   void resolve(const nlohmann::json& value) { answer(true, value.dump()); }
+  // For answers already encoded, e.g. objects whose key order the default
+  // JSON object type would sort away.
+  void resolve_encoded(std::string json) { answer(true, std::move(json)); }
   void reject(const std::string& error) { answer(false, nlohmann::json(error).dump()); }
   [[nodiscard]] bool answered() const { return !sink_; }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The running application: context, plugins, windows, and the routing of page calls.
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/context.hpp"
+#include "framework/dialogs.hpp"
+#include "framework/invoke.hpp"
+#include "framework/plugin.hpp"
+#include "framework/window.hpp"
+
+namespace framework {
+
+namespace gtk {
+class Window;
+}
+
+class App final : public AppHandle, public std::enable_shared_from_this<App> {
+ public:
+  App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
+  ~App() override;
+
+  [[nodiscard]] const Context& context() const { return context_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
+
+  // AppHandle
+  [[nodiscard]] std::expected<std::filesystem::path, std::string> app_config_dir() const override;
+  [[nodiscard]] std::shared_ptr<Dialogs> dialogs() const override;
+  [[nodiscard]] std::shared_ptr<WebviewWindow> webview_window(std::string_view label) const override;
+  [[nodiscard]] std::vector<std::shared_ptr<WebviewWindow>> webview_windows() const override;
+
+  // Main thread, while plugins are initialised.
+  void set_dialogs(std::shared_ptr<Dialogs> dialogs);
+
+  // Main thread. Windows register themselves once shown and leave when closed;
+  // when the last one leaves, `on_last_window_closed` runs.
+  void add_window(std::shared_ptr<gtk::Window> window);
+  void remove_window(std::string_view label);
+  std::function<void()> on_last_window_closed;
+
+  // Main thread: one call of the page in `window`; `reply` carries its one answer back.
+  void route(gtk::Window& window, std::string command, InvokeBody body, Responder::Sink reply);
+
+  // Calls taken but not yet answered, over all windows. Any thread.
+  [[nodiscard]] int calls_in_flight() const { return in_flight_->load(); }
+
+ private:
+  bool route_framework_command(gtk::Window& window, std::string_view group, std::string_view name, Invoke& call);
+
+  Context context_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  CommandHandler handler_;
+  std::shared_ptr<Dialogs> dialogs_;
+  std::map<std::string, std::shared_ptr<gtk::Window>, std::less<>> windows_;
+  std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace framework

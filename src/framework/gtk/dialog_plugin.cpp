@@ -1,0 +1,75 @@
+// Native open, save and folder dialogs. Each is set up on the main thread and
+// answers through its callback when it closes; the window stays usable meanwhile.
+
+#include <gtk/gtk.h>
+
+#include "framework/dialogs.hpp"
+#include "framework/gtk/app.hpp"
+#include "framework/gtk/glib_ptr.hpp"
+#include "framework/gtk/main_thread.hpp"
+#include "framework/plugins.hpp"
+
+namespace framework {
+namespace {
+
+struct OpenDialog {
+  GtkFileChooserNative* chooser;  // owned: released when the dialog answers
+  DialogCallback done;
+};
+
+void show_on_main(DialogKind kind, DialogRequest request, DialogCallback done) {
+  const auto action = kind == DialogKind::save_file     ? GTK_FILE_CHOOSER_ACTION_SAVE
+                      : kind == DialogKind::pick_folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                                        : GTK_FILE_CHOOSER_ACTION_OPEN;
+  const char* accept = kind == DialogKind::save_file ? "_Save" : kind == DialogKind::pick_folder ? "_Select" : "_Open";
+  // No owner window: the editor stays usable while the dialog is open.
+  GtkFileChooserNative* chooser =
+      gtk_file_chooser_native_new(request.title ? request.title->c_str() : nullptr, nullptr, action, accept, "_Cancel");
+  auto* chooser_as = GTK_FILE_CHOOSER(chooser);
+  if (request.directory) {
+    auto folder = gtk::g_object_ptr<GFile>::adopt(g_file_new_for_path(request.directory->c_str()));
+    gtk_file_chooser_set_current_folder(chooser_as, folder.get(), nullptr);
+  }
+  if (request.file_name) gtk_file_chooser_set_current_name(chooser_as, request.file_name->c_str());
+  auto* open = new OpenDialog{chooser, std::move(done)};
+  g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
+                     std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
+                     std::optional<std::filesystem::path> chosen;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       auto file = gtk::g_object_ptr<GFile>::adopt(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
+                       if (file) {
+                         if (gtk::g_str_ptr path{g_file_get_path(file.get())}) chosen = std::filesystem::path(path.get());
+                       }
+                     }
+                     open->done(std::move(chosen));
+                     gtk_native_dialog_destroy(dialog);
+                     g_object_unref(open->chooser);
+                   }),
+                   open);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+}
+
+class NativeDialogs final : public Dialogs {
+ public:
+  void show(DialogKind kind, DialogRequest request, DialogCallback done) override {
+    // Once the loop has ended the request is dropped, and the callback with it, uncalled.
+    gtk::run_on_main([kind, request = std::move(request), done = std::move(done)]() mutable {
+      show_on_main(kind, std::move(request), std::move(done));
+    });
+  }
+};
+
+class DialogPlugin final : public Plugin {
+ public:
+  std::string_view name() const override { return "dialog"; }
+  std::expected<void, std::string> initialize(App& app) override {
+    app.set_dialogs(std::make_shared<NativeDialogs>());
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> dialog_plugin() { return std::make_unique<DialogPlugin>(); }
+
+}  // namespace framework

@@ -1,0 +1,45 @@
+// The page's channel to the host: window.__qorvexIpc with invoke(cmd, args) and
+// onEvent(receiver). Answers come back as "1" or "0" followed by JSON text: the
+// value to resolve with, or the plain error value to reject with.
+(() => {
+  const channel = window.webkit.messageHandlers.qorvex;
+  let receiver = null;
+
+  function invoke(cmd, args) {
+    let message;
+    try {
+      message = JSON.stringify({ cmd, args: args === undefined ? {} : args });
+    } catch (error) {
+      return Promise.reject(String(error));
+    }
+    return channel.postMessage(message).then((reply) => {
+      const value = JSON.parse(reply.slice(1));
+      if (reply[0] === '1') return value;
+      throw value;
+    });
+  }
+
+  function onEvent(next) {
+    receiver = next;
+  }
+
+  // Called by the host with values it wrote as JSON.
+  function emit(event, payload) {
+    if (receiver) receiver(event, payload);
+  }
+
+  // Called by the host when the window closes: the page's goodbye handlers run
+  // while the page is still live, so the calls they start reach the host.
+  function leave() {
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+    window.dispatchEvent(new Event('unload'));
+  }
+
+  const bridge = Object.freeze(Object.defineProperties({}, {
+    invoke: { value: invoke, enumerable: true },
+    onEvent: { value: onEvent, enumerable: true },
+    __emit: { value: emit },
+    __leave: { value: leave },
+  }));
+  Object.defineProperty(window, '__qorvexIpc', { value: bridge });
+})();

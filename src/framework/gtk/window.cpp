@@ -1,0 +1,305 @@
+#include "framework/gtk/window.hpp"
+
+#include <gtk/gtk.h>
+
+#include "framework/gtk/app.hpp"
+#include "framework/gtk/main_thread.hpp"
+#include "framework/gtk/page_scripts.hpp"
+#include "framework/utf8_lossy.hpp"
+
+namespace framework::gtk {
+namespace {
+
+constexpr const char* message_handler = "qorvex";
+constexpr const char* leave_script = "window.__qorvexIpc && window.__qorvexIpc.__leave()";
+// How long closing waits for the page to unload and for started calls to answer.
+constexpr std::int64_t closing_bound_us = 3'000'000;
+
+bool is_app_uri(std::string_view uri) {
+  return uri.starts_with(app_origin) && (uri.size() == app_origin.size() || uri[app_origin.size()] == '/');
+}
+
+nlohmann::json file_list_paths(const GValue* value) {
+  nlohmann::json paths = nlohmann::json::array();
+  if (!value || !G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) return paths;
+  auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
+  GSList* files = gdk_file_list_get_files(list);
+  for (GSList* item = files; item; item = item->next) {
+    if (g_str_ptr path{g_file_get_path(G_FILE(item->data))}) paths.push_back(utf8_lossy(path.get()));
+  }
+  g_slist_free(files);
+  return paths;
+}
+
+nlohmann::json position(double x, double y) { return {{"x", x}, {"y", y}}; }
+
+}  // namespace
+
+std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, WebKitWebContext* context,
+                                                                   WebKitNetworkSession* session,
+                                                                   const WindowConfig& definition) {
+  auto self = std::shared_ptr<Window>(new Window(app, definition.label));
+
+  auto content = g_object_ptr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+  const char* allow_list[] = {"qorvex://localhost/*", nullptr};
+  auto add_script = [&](std::string_view source) {
+    const std::string text(source);
+    WebKitUserScript* script =
+        webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(content.get(), script);
+    webkit_user_script_unref(script);
+  };
+  add_script(page_scripts::bridge());
+  for (const auto& plugin : app.plugins()) {
+    for (const auto script : plugin->page_scripts()) add_script(script);
+  }
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), message_handler,
+                                                                               nullptr)) {
+    return std::unexpected("the request channel could not be registered");
+  }
+  std::weak_ptr<Window> weak = self;
+  g_signal_connect_data(
+      content.get(), "script-message-with-reply-received::qorvex",
+      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                     gpointer data) -> gboolean {
+        if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) window->on_message(message, reply);
+        return TRUE;
+      }),
+      new std::weak_ptr<Window>(weak),
+      [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); }, G_CONNECT_DEFAULT);
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  bool automation = false;
+#ifdef QORVEX_AUTOMATION
+  automation = true;
+#endif
+  self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
+                                             "user-content-manager", content.get(), "settings", settings,
+                                             "is-controlled-by-automation", automation, nullptr));
+  g_object_unref(settings);
+  if (!self->view_) return std::unexpected("the web view could not be created");
+
+  self->window_ = GTK_WINDOW(gtk_window_new());
+  gtk_window_set_title(self->window_, definition.title.c_str());
+  gtk_window_set_default_size(self->window_, static_cast<int>(definition.width), static_cast<int>(definition.height));
+  gtk_window_set_resizable(self->window_, definition.resizable);
+  gtk_window_set_decorated(self->window_, definition.decorations);
+  gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+  g_object_ref(self->window_);
+  // WebKitGTK binds no zoom keys of its own, so with zoom hot keys off Ctrl+= and
+  // Ctrl+- reach the page as plain key presses; nothing to switch off.
+
+  auto connect = [&](gpointer instance, const char* signal, GCallback callback) {
+    g_signal_connect_data(instance, signal, callback, new std::weak_ptr<Window>(weak),
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); },
+                          G_CONNECT_DEFAULT);
+  };
+  connect(self->view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+            if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) window->on_load_changed(event);
+          }));
+  // A script's window.close() or the automation driver closing the browsing context.
+  connect(self->view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+            if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) gtk_window_close(window->window_);
+          }));
+  connect(self->window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
+            auto window = static_cast<std::weak_ptr<Window>*>(data)->lock();
+            return window ? window->on_close_request() : FALSE;
+          }));
+
+  if (definition.drag_drop_enabled) self->install_drop_target();
+
+  const std::string url = std::string(app_origin) + "/" + definition.url;
+  webkit_web_view_load_uri(self->view_, url.c_str());
+  if (definition.visible) {
+    if (definition.focus) gtk_widget_grab_focus(GTK_WIDGET(self->view_));
+    gtk_window_present(self->window_);
+  }
+  return self;
+}
+
+Window::~Window() {
+  if (window_) {
+    gtk_window_destroy(window_);
+    g_object_unref(window_);
+  }
+}
+
+void Window::set_title(std::string_view title) {
+  const std::string text(title);
+  gtk_window_set_title(window_, text.c_str());
+}
+
+std::expected<void, std::string> Window::set_focus() {
+  if (!gtk_widget_get_visible(GTK_WIDGET(window_))) return {};
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window_));
+  if (surface && GDK_IS_TOPLEVEL(surface) &&
+      (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED)) {
+    return {};  // focusing never restores a minimised window
+  }
+  gtk_window_present(window_);
+  return {};
+}
+
+void Window::emit(std::string_view event, const nlohmann::json& payload) {
+  if (!listened_.contains(event) || closing_) return;
+  // Both values go through the JSON writer, so no text of theirs can run as code.
+  const std::string script = "window.__qorvexIpc&&window.__qorvexIpc.__emit(" + nlohmann::json(event).dump() + "," +
+                             payload.dump() + ")";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::uint64_t Window::listen(const std::string& event) {
+  listened_.insert(event);
+  return next_listener_id_++;
+}
+
+void Window::unlisten(const std::string& event) {
+  if (const auto found = listened_.find(event); found != listened_.end()) listened_.erase(found);
+}
+
+void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  // Only the application's own pages may call; a page the view navigated to elsewhere gets nothing.
+  if (!is_app_uri(committed_uri_) || !jsc_value_is_string(message)) {
+    webkit_script_message_reply_return_error_message(reply, "not allowed");
+    return;
+  }
+  g_str_ptr text{jsc_value_to_string(message)};
+  auto parsed = nlohmann::json::parse(text.get(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
+    webkit_script_message_reply_return_error_message(reply, "malformed call");
+    return;
+  }
+  const std::uint64_t id = next_call_id_++;
+  pending_.emplace(id, PendingReply{std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>(webkit_script_message_reply_ref(reply)),
+                                    g_object_ptr<JSCContext>::share(jsc_value_get_context(message))});
+  nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
+  std::weak_ptr<Window> weak = weak_from_this();
+  app_.route(*this, parsed["cmd"].get<std::string>(), std::move(args), [weak, id](bool ok, std::string json) {
+    run_on_main([weak, id, ok, json = std::move(json)] {
+      if (auto window = weak.lock()) window->answer(id, ok, json);
+    });
+  });
+}
+
+void Window::answer(std::uint64_t call_id, bool ok, const std::string& json) {
+  const auto found = pending_.find(call_id);
+  if (found == pending_.end()) return;  // the page that asked is gone
+  PendingReply pending = std::move(found->second);
+  pending_.erase(found);
+  // The bridge reads the first character as the outcome and the rest as JSON.
+  const std::string envelope = (ok ? "1" : "0") + json;
+  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(pending.context.get(), envelope.c_str()));
+  webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+}
+
+void Window::on_load_changed(WebKitLoadEvent event) {
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    const char* uri = webkit_web_view_get_uri(view_);
+    committed_uri_ = uri ? uri : "";
+    listened_.clear();
+  }
+}
+
+bool Window::on_close_request() {
+  if (closing_) return TRUE;
+  closing_ = true;
+  gtk_widget_set_visible(GTK_WIDGET(window_), FALSE);
+  // The page says goodbye in its pagehide and unload handlers (it saves its
+  // session there). WebKit drops the calls a page makes while it is really
+  // unloading, so the bridge runs those handlers in the live page first; the
+  // window then goes without a navigation.
+  std::weak_ptr<Window> leaving = weak_from_this();
+  webkit_web_view_evaluate_javascript(
+      view_, leave_script, -1, nullptr, nullptr, nullptr,
+      +[](GObject*, GAsyncResult*, gpointer data) {
+        std::unique_ptr<std::weak_ptr<Window>> weak(static_cast<std::weak_ptr<Window>*>(data));
+        if (auto window = weak->lock()) window->closing_page_left_ = true;
+      },
+      new std::weak_ptr<Window>(leaving));
+  closing_deadline_ = g_get_monotonic_time() + closing_bound_us;
+  std::weak_ptr<Window> weak = weak_from_this();
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, 20,
+      [](gpointer data) -> gboolean {
+        auto window = static_cast<std::weak_ptr<Window>*>(data)->lock();
+        return window && window->closing_step() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+      },
+      new std::weak_ptr<Window>(weak), [](gpointer data) { delete static_cast<std::weak_ptr<Window>*>(data); });
+  return TRUE;
+}
+
+// One look while closing; false once the window is gone.
+bool Window::closing_step() {
+  const bool settled = closing_page_left_ && app_.calls_in_flight() == 0;
+  if (!settled && g_get_monotonic_time() < closing_deadline_) return true;
+  app_.remove_window(label_);  // may end the event loop; `this` may be released after
+  return false;
+}
+
+void Window::install_drop_target() {
+  // Capture phase: files dragged in from outside reach the page only as the
+  // framework's drag events, never as HTML drops carrying files.
+  GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
+  gtk_drop_target_set_preload(target, TRUE);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
+  std::weak_ptr<Window> weak = weak_from_this();
+  auto connect = [&](const char* signal, GCallback callback) {
+    g_signal_connect_data(target, signal, callback, new std::weak_ptr<Window>(weak),
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); },
+                          G_CONNECT_DEFAULT);
+  };
+  using Self = std::weak_ptr<Window>;
+  connect("enter", G_CALLBACK(+[](GtkDropTarget* target, double x, double y, gpointer data) -> GdkDragAction {
+            if (auto window = static_cast<Self*>(data)->lock()) {
+              window->dropped_ = false;
+              window->drag_x_ = x;
+              window->drag_y_ = y;
+              // The paths may still be on their way; enter goes out once they are read.
+              const GValue* value = gtk_drop_target_get_value(target);
+              window->drag_enter_pending_ = value == nullptr;
+              if (value) {
+                window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
+                                                {"position", position(x, y)}});
+              }
+            }
+            return GDK_ACTION_COPY;
+          }));
+  connect("notify::value", G_CALLBACK(+[](GtkDropTarget* target, GParamSpec*, gpointer data) {
+            auto window = static_cast<Self*>(data)->lock();
+            const GValue* value = gtk_drop_target_get_value(target);
+            if (!window || !window->drag_enter_pending_ || !value) return;
+            window->drag_enter_pending_ = false;
+            window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
+                                            {"position", position(window->drag_x_, window->drag_y_)}});
+          }));
+  connect("motion", G_CALLBACK(+[](GtkDropTarget*, double x, double y, gpointer data) -> GdkDragAction {
+            if (auto window = static_cast<Self*>(data)->lock()) {
+              window->drag_x_ = x;
+              window->drag_y_ = y;
+              window->emit(drag_drop_event, {{"type", "over"}, {"position", position(x, y)}});
+            }
+            return GDK_ACTION_COPY;
+          }));
+  connect("drop", G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double x, double y, gpointer data) -> gboolean {
+            if (auto window = static_cast<Self*>(data)->lock()) {
+              window->dropped_ = true;
+              window->drag_enter_pending_ = false;
+              window->emit(drag_drop_event,
+                           {{"type", "drop"}, {"paths", file_list_paths(value)}, {"position", position(x, y)}});
+            }
+            return TRUE;
+          }));
+  connect("leave", G_CALLBACK(+[](GtkDropTarget*, gpointer data) {
+            auto window = static_cast<Self*>(data)->lock();
+            // A finished drop is not also a drag that left.
+            if (!window || std::exchange(window->dropped_, false)) return;
+            window->drag_enter_pending_ = false;
+            window->emit(drag_drop_event, {{"type", "leave"}});
+          }));
+  gtk_widget_add_controller(GTK_WIDGET(view_), GTK_EVENT_CONTROLLER(target));
+}
+
+}  // namespace framework::gtk

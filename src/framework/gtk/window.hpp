@@ -1,0 +1,91 @@
+#pragma once
+// One GTK window filled by one web view showing a page of the application origin.
+
+#include <webkit/webkit.h>
+
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/context.hpp"
+#include "framework/invoke.hpp"
+#include "framework/window.hpp"
+#include "framework/gtk/glib_ptr.hpp"
+
+namespace framework {
+class App;
+}
+
+namespace framework::gtk {
+
+// The application's own origin; the page, its calls and the grant live here.
+inline constexpr std::string_view app_scheme = "qorvex";
+inline constexpr std::string_view app_origin = "qorvex://localhost";
+// The event that carries files dragged onto a window from outside.
+inline constexpr std::string_view drag_drop_event = "qorvex://drag-drop";
+
+class Window final : public WebviewWindow, public std::enable_shared_from_this<Window> {
+ public:
+  // Main thread. `app` outlives the window (borrowed).
+  [[nodiscard]] static std::expected<std::shared_ptr<Window>, std::string> create(
+      App& app, WebKitWebContext* context, WebKitNetworkSession* session, const WindowConfig& definition);
+  ~Window() override;
+
+  [[nodiscard]] std::string_view label() const override { return label_; }
+  void set_title(std::string_view title) override;
+  std::expected<void, std::string> set_focus() override;
+
+  // Main thread. Delivers a host event to the page when it listens to it.
+  void emit(std::string_view event, const nlohmann::json& payload);
+  // The page's event subscriptions; a new page starts with none.
+  std::uint64_t listen(const std::string& event);
+  void unlisten(const std::string& event);
+
+  [[nodiscard]] WebKitWebView* view() const { return view_; }
+
+ private:
+  struct ReplyUnref {
+    void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  };
+  struct PendingReply {
+    std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;  // a boxed type, not a GObject
+    g_object_ptr<JSCContext> context;
+  };
+
+  Window(App& app, std::string label) : app_(app), label_(std::move(label)) {}
+  void on_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  void answer(std::uint64_t call_id, bool ok, const std::string& json);
+  void on_load_changed(WebKitLoadEvent event);
+  bool on_close_request();
+  bool closing_step();
+  void install_drop_target();
+
+  App& app_;  // borrowed, outlives the window
+  std::string label_;
+  GtkWindow* window_ = nullptr;     // owned by GTK's list of toplevels until destroyed
+  WebKitWebView* view_ = nullptr;   // owned by window_
+  std::string committed_uri_;
+  std::set<std::string, std::less<>> listened_;
+  std::uint64_t next_listener_id_ = 1;
+
+  // Replies still owed to the page, by call id; answered on the main thread only.
+  std::uint64_t next_call_id_ = 1;
+  std::map<std::uint64_t, PendingReply> pending_;
+
+  // Closing: the page says goodbye, then the calls it started get a short while to finish.
+  bool closing_ = false;
+  bool closing_page_left_ = false;
+  std::int64_t closing_deadline_ = 0;
+
+  // Drag state: paths of the drag in progress, once the drop target has read them.
+  bool drag_enter_pending_ = false;
+  bool dropped_ = false;
+  double drag_x_ = 0, drag_y_ = 0;
+};
+
+}  // namespace framework::gtk

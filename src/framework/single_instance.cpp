@@ -1,0 +1,193 @@
+#include "framework/single_instance.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "framework/utf8_lossy.hpp"
+
+namespace framework::single_instance {
+namespace {
+
+std::string os_reason(int error) {
+  return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool read_all(int fd, char* into, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::recv(fd, into, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    into += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<sockaddr_un> socket_address(const std::filesystem::path& file) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string& text = file.native();
+  if (text.size() >= sizeof(address.sun_path)) return std::nullopt;
+  std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+  return address;
+}
+
+// A slow or silent peer must not stall the main loop for long.
+void set_timeouts(int fd) {
+  timeval limit{.tv_sec = 2, .tv_usec = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
+}  // namespace
+
+std::string encode_launch(const Launch& launch) {
+  std::string text = launch.cwd;
+  for (const auto& arg : launch.args) text += "|" + arg;
+  text.push_back('\0');
+  return text;
+}
+
+Launch decode_launch(std::string_view data) {
+  data = data.substr(0, data.find('\0'));
+  const std::string text = utf8_lossy(data);
+  Launch launch;
+  std::size_t start = 0;
+  const std::size_t first = text.find('|');
+  launch.cwd = text.substr(0, first);
+  if (first == std::string::npos) return launch;
+  start = first + 1;
+  while (true) {
+    const std::size_t bar = text.find('|', start);
+    launch.args.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return launch;
+}
+
+std::string encode_frame(const Frame& frame) {
+  const auto length = static_cast<std::uint32_t>(frame.data.size());
+  std::string bytes(8, '\0');
+  std::memcpy(bytes.data(), &frame.tag, 4);
+  std::memcpy(bytes.data() + 4, &length, 4);
+  return bytes + frame.data;
+}
+
+std::optional<Frame> read_frame(int fd, std::size_t max_length) {
+  char header[8];
+  if (!read_all(fd, header, sizeof header)) return std::nullopt;
+  Frame frame;
+  std::uint32_t length = 0;
+  std::memcpy(&frame.tag, header, 4);
+  std::memcpy(&length, header + 4, 4);
+  if (length > max_length) return std::nullopt;
+  frame.data.resize(length);
+  if (!read_all(fd, frame.data.data(), length)) return std::nullopt;
+  return frame;
+}
+
+std::expected<std::filesystem::path, std::string> runtime_dir() {
+  if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir) return std::filesystem::path(dir);
+  std::error_code error;
+  auto dir = std::filesystem::temp_directory_path(error) / ("qorvex-" + std::to_string(::getuid()));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(os_reason(errno));
+  struct stat info{};
+  // Someone else's folder in a shared temp dir must not carry our handshake.
+  if (::lstat(dir.c_str(), &info) != 0) return std::unexpected(os_reason(errno));
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+    return std::unexpected("unsafe runtime folder " + dir.string());
+  return dir;
+}
+
+std::string current_dir_text() {
+  std::error_code error;
+  const auto cwd = std::filesystem::current_path(error);
+  if (error || utf8_lossy(cwd.native()) != cwd.native()) return {};
+  return cwd.native();
+}
+
+std::expected<std::optional<int>, std::string> try_lock(const std::filesystem::path& lock_file) {
+  const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return std::unexpected(os_reason(errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) return std::nullopt;
+  return std::unexpected(os_reason(error));
+}
+
+bool hand_over(const std::filesystem::path& socket_file, const Frame& frame) {
+  const auto address = socket_address(socket_file);
+  if (!address) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool handed = false;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
+    char ack = 0;
+    handed = write_all(fd, encode_frame(frame)) && read_all(fd, &ack, 1);
+  }
+  ::close(fd);
+  return handed;
+}
+
+std::expected<int, std::string> listen_at(const std::filesystem::path& socket_file) {
+  const auto address = socket_address(socket_file);
+  if (!address) return std::unexpected("socket path too long: " + socket_file.string());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return std::unexpected(os_reason(errno));
+  // Only the lock holder gets here, so a file left at the path is a dead instance's.
+  ::unlink(socket_file.c_str());
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::listen(fd, 8) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return std::unexpected(os_reason(error));
+  }
+  ::chmod(socket_file.c_str(), 0600);
+  return fd;
+}
+
+std::optional<Peer> accept_launch(int listen_fd) {
+  const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  set_timeouts(fd);
+  auto frame = read_frame(fd);
+  if (!frame) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return Peer{fd, std::move(*frame)};
+}
+
+void acknowledge(Peer& peer) {
+  if (peer.fd < 0) return;
+  write_all(peer.fd, std::string_view("\1", 1));
+  ::close(std::exchange(peer.fd, -1));
+}
+
+}  // namespace framework::single_instance

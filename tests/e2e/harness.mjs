@@ -1,0 +1,173 @@
+// Drives the real editor under Xvfb through WebKitWebDriver.
+//
+//   const display = await startDisplay();          // once per test file
+//   const editor = await launchEditor(display);    // own HOME, XDG dirs, runtime dir
+//   await call(editor.driver, 'read_settings');    // { ok, value } or { ok: false, error }
+//   await editor.close();                          // closes the window like a user
+//   await editor.exitCode();                       // the editor's own exit code
+//   await editor.dispose(); display.stop();
+//
+// The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
+// allows automation; the shipped build does not).
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+
+const require = createRequire(new URL('../../ui/package.json', import.meta.url));
+const { Builder } = require('selenium-webdriver');
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const editorBinary = process.env.QORVEX_EDITOR;
+
+async function until(what, check, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value !== undefined && value !== false) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+/** A private X server; the page renders in software there. */
+export async function startDisplay() {
+  let number = 90 + (process.pid % 200);
+  while (existsSync(`/tmp/.X${number}-lock`)) number += 1;
+  const display = `:${number}`;
+  const server = spawn('Xvfb', [display, '-screen', '0', '1600x1000x24', '-noreset', '-nolisten', 'tcp'], {
+    stdio: 'ignore',
+  });
+  await until('the X server', () => existsSync(`/tmp/.X11-unix/X${number}`), 10000);
+  return {
+    display,
+    stop: () => server.kill(),
+  };
+}
+
+/** Private folders for one user of the editor: HOME, config, data, cache and runtime dir. */
+export function makeUserDirs() {
+  const root = mkdtempSync(join(tmpdir(), 'qorvex-e2e-'));
+  const dirs = {
+    root,
+    home: join(root, 'home'),
+    config: join(root, 'config'),
+    runtime: join(root, 'runtime'),
+  };
+  for (const dir of [dirs.home, dirs.config]) mkdirSync(dir, { recursive: true });
+  mkdirSync(dirs.runtime, { recursive: true, mode: 0o700 });
+  return dirs;
+}
+
+export function userEnv(display, dirs) {
+  return {
+    ...process.env,
+    DISPLAY: display.display,
+    HOME: dirs.home,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_DATA_HOME: join(dirs.root, 'data'),
+    XDG_CACHE_HOME: join(dirs.root, 'cache'),
+    XDG_RUNTIME_DIR: dirs.runtime,
+    DBUS_SESSION_BUS_ADDRESS: 'disabled:',
+    NO_AT_BRIDGE: '1',
+    // Software rendering under Xvfb: the page stays blank without these.
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+  };
+}
+
+/**
+ * Starts the editor in a WebDriver session. `dirs` may be shared to start a
+ * second editor as the same user.
+ */
+export async function launchEditor(display, dirs = makeUserDirs()) {
+  if (!editorBinary) throw new Error('QORVEX_EDITOR names no editor binary');
+  const run = mkdtempSync(join(dirs.root, 'run-'));
+  const port = await freePort();
+  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: editorBinary, QORVEX_E2E_DIR: run };
+  const webDriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let driverLog = '';
+  webDriver.stderr.on('data', (chunk) => (driverLog += chunk));
+  await until('WebKitWebDriver', async () => {
+    try {
+      return (await fetch(`http://127.0.0.1:${port}/status`)).ok;
+    } catch {
+      return false;
+    }
+  }, 10000);
+  const driver = await new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities({
+      browserName: 'qorvex-editor',
+      'webkitgtk:browserOptions': { binary: join(here, 'run-editor.sh'), args: [] },
+    })
+    .build();
+
+  const readFile = (name) => (existsSync(join(run, name)) ? readFileSync(join(run, name), 'utf8').trim() : undefined);
+  const pid = Number(await until('the editor to start', () => readFile('pid'), 10000));
+
+  const editor = {
+    driver,
+    dirs,
+    env,
+    pid,
+    get driverLog() {
+      return driverLog;
+    },
+    /** The editor's exit code once it has ended, or undefined while it runs. */
+    exited: () => {
+      const code = readFile('exit');
+      return code === undefined ? undefined : Number(code);
+    },
+    exitCode: (timeoutMs = 15000) => until('the editor to exit', () => editor.exited(), timeoutMs),
+    /** Closes the window as the user would; the page unloads. */
+    close: async () => {
+      await driver.close().catch(() => {});
+    },
+    /** Ends the session, the editor (if still running) and the driver. */
+    dispose: async () => {
+      if (editor.exited() === undefined) {
+        await editor.close();
+        await editor.exitCode(10000).catch(() => {
+          try {
+            process.kill(pid, 'SIGKILL');
+          } catch {}
+        });
+      }
+      await driver.quit().catch(() => {});
+      webDriver.kill();
+    },
+    removeDirs: () => rmSync(dirs.root, { recursive: true, force: true }),
+  };
+  return editor;
+}
+
+/** Calls a command from inside the page through the framework's bridge. */
+export async function call(driver, cmd, args = {}) {
+  return driver.executeAsyncScript(
+    `const [cmd, args, done] = arguments;
+     window.__qorvexIpc.invoke(cmd, args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error }));`,
+    cmd,
+    args,
+  );
+}
+
+export { until, sleep };
