@@ -9,8 +9,8 @@ namespace host {
 
 // Decides the encoding from a byte-order mark (UTF-8, UTF-16LE, UTF-16BE,
 // removed from the text); without one, UTF-8 when the bytes are valid UTF-8,
-// else windows-1252. Never fails.
-[[nodiscard]] std::string decode_document(std::string_view bytes);
+// else windows-1252. Never fails. Valid UTF-8 comes back in the same buffer.
+[[nodiscard]] std::string decode_document(std::string bytes);
 
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
 [[nodiscard]] std::string decode_utf8(std::string_view bytes);

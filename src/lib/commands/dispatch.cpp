@@ -12,8 +12,8 @@
 #include "lib/commands/directory_listing.hpp"
 #include "lib/commands/document_files.hpp"
 #include "lib/commands/file_times.hpp"
-// (settings store)
 #include "lib/commands/native_dialogs.hpp"
+#include "lib/commands/settings_store.hpp"
 #include "lib/commands/native_menu.hpp"
 
 namespace host {
@@ -32,8 +32,13 @@ constexpr auto kCommands = std::to_array<CommandEntry>({
     command<get_files_metadata>("get_files_metadata", "paths"),
     command<read_directory>("read_directory", "path", "recursive"),
 
-    // Settings store: read_settings, write_settings, get_recent_files,
-    // add_recent_file, save_session, get_last_session.
+    // Settings store.
+    command<read_settings>("read_settings"),
+    command<write_settings>("write_settings", "settings"),
+    command<get_recent_files>("get_recent_files"),
+    command<add_recent_file>("add_recent_file", "path"),
+    command<save_session>("save_session", "session", "activeTabPath"),
+    command<get_last_session>("get_last_session"),
 
     // Native dialogs.
     command<open_file_dialog>("open_file_dialog"),

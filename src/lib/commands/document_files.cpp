@@ -37,23 +37,34 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_os_error());
   std::string bytes;
-  // One byte more than expected, so that reaching the end takes no second buffer.
-  bytes.resize(static_cast<std::size_t>(expected_size) + 1);
+  int error = 0;
+  // One byte more than expected, so that seeing the end needs no second buffer;
+  // more only if the file grew since its size was taken.
+  std::size_t capacity = static_cast<std::size_t>(expected_size) + 1;
   std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(os_error(error));
-    }
-    filled += static_cast<std::size_t>(got);
+  while (error == 0) {
+    bool at_end = false;
+    bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
+      while (filled < size) {
+        const ssize_t got = ::read(fd, data + filled, size - filled);
+        if (got == 0) {
+          at_end = true;
+          break;
+        }
+        if (got < 0) {
+          if (errno == EINTR) continue;
+          error = errno;
+          break;
+        }
+        filled += static_cast<std::size_t>(got);
+      }
+      return filled;
+    });
+    if (at_end) break;
+    capacity *= 2;
   }
   ::close(fd);
-  bytes.resize(filled);
+  if (error != 0) return std::unexpected(os_error(error));
   return bytes;
 }
 
@@ -109,7 +120,7 @@ std::expected<FileContent, std::string> read_file_content(std::string path) {
   if (!size) return std::unexpected(size.error());
   auto bytes = read_whole_file(*validated, *size);
   if (!bytes) return std::unexpected("Failed to read file: " + bytes.error());
-  return FileContent{decode_document(*bytes), *size};
+  return FileContent{decode_document(std::move(*bytes)), *size};
 }
 
 std::expected<void, std::string> write_file_content(std::string path, std::string content) {

@@ -1,0 +1,169 @@
+#include "lib/commands/settings_store.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <mutex>
+#include <system_error>
+
+#include "lib/commands/atomic_file.hpp"
+#include "lib/commands/decode.hpp"
+#include "lib/commands/os_error.hpp"
+#include "lib/commands/settings_writer.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+constexpr const char* kBackupName = "settings.json.bak";
+constexpr std::size_t kRecentFilesKept = 10;
+
+// Held by every command for all its work on the file, from its read to its
+// write: no change is lost to an overlapping one, and no read meets a write
+// that had to be done in place.
+std::mutex& store_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::expected<std::string, std::string> read_bytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_os_error());
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return std::unexpected(os_error(error));
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Why a stored file could not be taken as a record.
+struct LoadFailure {
+  std::string error;                 // the read or parse error, as the commands answer it
+  std::string reason;                // the bare reason of a failed read
+  std::optional<std::string> bytes;  // the file's contents, when they could be read
+};
+
+// The stored record, or nullopt when there is no file to read.
+std::expected<std::optional<AppSettings>, LoadFailure> load(const std::filesystem::path& file) {
+  struct stat facts {};
+  if (::stat(file.c_str(), &facts) != 0) return std::nullopt;
+  auto bytes = read_bytes(file);
+  if (!bytes) return std::unexpected(LoadFailure{"Failed to read settings: " + bytes.error(), bytes.error(), {}});
+  if (!is_valid_utf8(*bytes)) {
+    return std::unexpected(LoadFailure{"Failed to read settings: stream did not contain valid UTF-8", {},
+                                       std::move(*bytes)});
+  }
+  auto record = parse_settings_text(*bytes);
+  if (!record) {
+    return std::unexpected(LoadFailure{"Failed to parse settings: " + record.error(), {}, std::move(*bytes)});
+  }
+  return std::move(*record);
+}
+
+std::expected<void, std::string> store(const std::filesystem::path& file, const AppSettings& settings) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  if (error) return std::unexpected("Failed to create config directory: " + os_error(error.value()));
+  if (auto written = write_file_atomically(file, settings_file_text(settings)); !written) {
+    return std::unexpected("Failed to write settings: " + written.error());
+  }
+  return {};
+}
+
+// One read-change-write of the stored record under the store's lock; the
+// built-in defaults stand in for a missing file. A stored file that cannot
+// be read stops the change, and nothing is written.
+std::expected<void, std::string> update(const framework::AppHandle& app,
+                                        const std::function<void(AppSettings&)>& change) {
+  auto file = settings_file_path(app);
+  if (!file) return std::unexpected(file.error());
+  std::lock_guard hold(store_lock());
+  auto stored = load(*file);
+  if (!stored) return std::unexpected(stored.error().error);
+  AppSettings settings = stored->value_or(default_app_settings());
+  change(settings);
+  return store(*file, settings);
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> settings_file_path(const framework::AppHandle& app) {
+  auto folder = app.app_config_dir();
+  if (!folder) return std::unexpected("Failed to get config directory: " + folder.error());
+  return *folder / kFileName;
+}
+
+std::expected<AppSettings, std::string> read_settings(const framework::AppHandle& app) {
+  auto file = settings_file_path(app);
+  if (!file) return std::unexpected(file.error());
+  std::lock_guard hold(store_lock());
+  auto stored = load(*file);
+  if (!stored) return std::unexpected(stored.error().error);
+  return stored->value_or(default_app_settings());
+}
+
+std::expected<void, std::string> write_settings(const framework::AppHandle& app, AppSettings settings) {
+  auto file = settings_file_path(app);
+  if (!file) return std::unexpected(file.error());
+  std::lock_guard hold(store_lock());
+  auto stored = load(*file);
+  if (stored && *stored) {
+    settings.recentFiles = std::move((*stored)->recentFiles);
+    settings.lastSession = std::move((*stored)->lastSession);
+    settings.activeTabPath = std::move((*stored)->activeTabPath);
+  } else if (!stored) {
+    // A file that is there but will not read as a record is kept, never silently lost.
+    if (!stored.error().bytes) return std::unexpected("Failed to write settings: " + stored.error().reason);
+    if (auto kept = write_file_atomically(file->parent_path() / kBackupName, *stored.error().bytes); !kept) {
+      return std::unexpected("Failed to write settings: " + kept.error());
+    }
+  }
+  return store(*file, settings);
+}
+
+std::expected<std::vector<std::string>, std::string> get_recent_files(const framework::AppHandle& app) {
+  auto settings = read_settings(app);
+  if (!settings) return std::unexpected(settings.error());
+  return std::move(settings->recentFiles);
+}
+
+std::expected<void, std::string> add_recent_file(const framework::AppHandle& app, std::string path) {
+  return update(app, [&](AppSettings& settings) {
+    auto& recent = settings.recentFiles;
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > kRecentFilesKept) recent.resize(kRecentFilesKept);
+  });
+}
+
+std::expected<void, std::string> save_session(const framework::AppHandle& app,
+                                              std::vector<SessionFile> session,
+                                              std::optional<std::string> activeTabPath) {
+  return update(app, [&](AppSettings& settings) {
+    settings.lastSession = std::move(session);
+    settings.activeTabPath = std::move(activeTabPath);
+  });
+}
+
+std::expected<std::vector<SessionFile>, std::string> get_last_session(const framework::AppHandle& app) {
+  auto settings = read_settings(app);
+  if (!settings) return std::unexpected(settings.error());
+  return std::move(settings->lastSession);
+}
+
+}  // namespace host
