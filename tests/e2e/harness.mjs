@@ -8,7 +8,9 @@
 //   await editor.dispose(); display.stop();
 //
 // The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
-// allows automation; the shipped build does not).
+// allows automation; the shipped build does not). $QORVEX_DRAG_SOURCE is a small
+// window that offers the files named on its command line for dragging
+// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs).
 
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -111,10 +113,11 @@ export function userEnv(display, dirs) {
  * second editor as the same user.
  */
 export async function launchEditor(display, dirs = makeUserDirs()) {
-  if (!editorBinary) throw new Error('QORVEX_EDITOR names no editor binary');
+  const binary = process.env.QORVEX_EDITOR;
+  if (!binary) throw new Error('QORVEX_EDITOR names no editor binary');
   const run = mkdtempSync(join(dirs.root, 'run-'));
   const port = await freePort();
-  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: editorBinary, QORVEX_E2E_DIR: run };
+  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: binary, QORVEX_E2E_DIR: run };
   const webDriver = owned(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
   let driverLog = '';
   webDriver.stderr.on('data', (chunk) => (driverLog += chunk));
