@@ -1,14 +1,14 @@
 // The page as a user meets it in the real editor: the first start, a restored session, saving,
-// a file changed by another program, zoom that survives a restart, and split view.
+// a file changed by another program, zoom that survives a restart, split view and dropped files.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { launchEditor, makeUserDirs, startDisplay, until } from './harness.mjs';
+import { launchEditor, makeUserDirs, sleep, startDisplay, until } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -170,5 +170,47 @@ describe('the page in the editor', () => {
     await type('both');
     const paneLines = `return [...document.querySelectorAll('.split-pane .view-line')].map((l) => l.textContent)`;
     await until('the text in both panes', async () => JSON.stringify(await page(paneLines)) === '["both","both"]', 5000);
+  });
+
+  it('shows the overlay while files are dragged over it, and opens the dropped ones in turn', async (t) => {
+    const dirs = makeUserDirs();
+    const one = join(dirs.root, 'one.txt');
+    const unreadable = join(dirs.root, 'a folder');
+    const three = join(dirs.root, 'three.md');
+    writeFileSync(one, 'first');
+    mkdirSync(unreadable);
+    writeFileSync(three, '# third');
+    const { editor, page } = await start(dirs);
+    await until('the editor', async () => (await page(`return !!document.querySelector('.editor-panel .monaco-editor')`)) || undefined, 20000);
+
+    const source = spawn(process.env.QORVEX_DRAG_SOURCE, [one, unreadable, three], { env: editor.env, stdio: 'ignore' });
+    t.after(() => source.kill());
+    const sourceWindow = await until('the drag source', async () => {
+      const found = await xdotool('search', '--onlyvisible', '--name', '^qorvex-drag-source$').catch(() => ({ stdout: '' }));
+      return found.stdout.trim() || undefined;
+    }, 10000);
+    // Side by side: the source at the left, the editor from x = 300.
+    await xdotool('windowmove', await editorWindow(), '300', '0');
+    await xdotool('windowmove', sourceWindow, '0', '0');
+    await sleep(300);
+
+    await xdotool('mousemove', '100', '100');
+    await sleep(100);
+    await xdotool('mousedown', '1');
+    for (const [x, y] of [[120, 110], [150, 120], [400, 200], [500, 250]]) {
+      await sleep(120);
+      await xdotool('mousemove', String(x), String(y));
+    }
+    const overlay = `return document.querySelector('.drag-overlay')?.textContent ?? null`;
+    await until('the drag overlay', async () => (await page(overlay)) === '📁Drop files to open', 5000);
+    await xdotool('mousemove', '520', '260');
+    await sleep(150);
+    await xdotool('mouseup', '1');
+
+    await until('the dropped files', async () => (await tabNames(page)).includes('three.md') || undefined, 10000);
+    assert.deepEqual(await tabNames(page), ['Untitled-1', 'one.txt', 'three.md']);
+    assert.equal(await page(overlay), null);
+    const toasts = await page(`return [...document.querySelectorAll('.toast-message')].map((m) => m.textContent)`);
+    assert.deepEqual(toasts, [`Failed to open file: Failed to read file: ${unreadable}`]);
   });
 });
