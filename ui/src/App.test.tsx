@@ -147,11 +147,19 @@ describe('shortcuts', () => {
     expect(view.container.querySelectorAll('.editor-panel')).toHaveLength(1);
   });
 
-  test('Ctrl+F and Ctrl+H open the find widget of the shown editor', async () => {
+  test('Ctrl+F and Ctrl+H open the find widget of the shown editor, never of a removed one', async () => {
     const { editor } = await startApp();
+    const single = editor();
     keyDown('f');
     keyDown('h');
-    expect(editor().triggered).toEqual(['actions.find', 'editor.action.startFindReplaceAction']);
+    expect(single.triggered).toEqual(['actions.find', 'editor.action.startFindReplaceAction']);
+
+    keyDown('\\');
+    await waitFor(() => expect(single.disposed).toBe(true));
+    const left = FakeEditor.all[0];
+    keyDown('f');
+    expect(left.triggered).toEqual(['actions.find']);
+    expect(single.triggered).toHaveLength(2);
   });
 });
 

@@ -69,6 +69,14 @@ export function App() {
   // The status bar counts words over the whole text; a key press paints before they are counted.
   const countedContent = useValueAfterPaint(activeContent ?? '');
 
+  const becomeFindTarget = (editor: CodeEditor) => {
+    findTarget.current = editor;
+    // A layout change disposes the editor before its successor reports; until then nothing is found.
+    editor.onDidDispose(() => {
+      if (findTarget.current === editor) findTarget.current = null;
+    });
+  };
+
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
   useAutosave({
@@ -263,7 +271,7 @@ export function App() {
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
                     onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
-                    onLeftEditorReady={(editor) => (findTarget.current = editor)}
+                    onLeftEditorReady={becomeFindTarget}
                   />
                 ) : (
                   <TabEditor
@@ -271,7 +279,7 @@ export function App() {
                     settings={editorSettings}
                     onChange={(text) => updateTabContent(activeTab.id, text)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
-                    onEditorReady={(editor) => (findTarget.current = editor)}
+                    onEditorReady={becomeFindTarget}
                   />
                 )}
               </div>
