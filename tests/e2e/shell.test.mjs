@@ -91,6 +91,10 @@ describe('the page in the editor', () => {
     return { editor, dirs, page };
   }
 
+  /** The editor has the keyboard focus, so typed keys reach its text. */
+  const editorFocused = (page) =>
+    until('the editor to take the focus', async () => (await page(`return !!document.activeElement?.closest('.monaco-editor')`)) || undefined, 10000);
+
   const tabNames = (page) => page(`return [...document.querySelectorAll('.tab .tab-name')].map((t) => t.textContent.replace('●', ''))`);
   const activeTabName = (page) => page(`return document.querySelector('.tab.active .tab-name')?.textContent.replace('●', '')`);
   const firstLine = (page) =>
@@ -102,6 +106,7 @@ describe('the page in the editor', () => {
     assert.deepEqual(await tabNames(page), ['Untitled-1']);
     await until('the window title', async () => (await windowTitle()) === 'Untitled - QORVEX Editor', 5000);
 
+    await editorFocused(page);
     await type('hello');
     await until('the text', async () => (await firstLine(page)) === 'hello', 5000);
     await until('the unsaved mark', async () => (await windowTitle()) === '● Untitled - QORVEX Editor', 5000);
@@ -123,6 +128,7 @@ describe('the page in the editor', () => {
     await until("b's text in the editor", async () => (await firstLine(page)) === 'text of b.txt', 5000);
     await until('the window title', async () => (await windowTitle()) === 'b.txt - QORVEX Editor', 5000);
 
+    await editorFocused(page);
     await keys('ctrl+End');
     await type(', edited');
     await until('the unsaved mark', async () => (await windowTitle()) === '● b.txt - QORVEX Editor', 5000);
@@ -167,6 +173,7 @@ describe('the page in the editor', () => {
     assert.deepEqual(await page(panes), ['split-pane split-pane-left', 'split-pane split-pane-right']);
     assert.equal(await page(`return document.querySelectorAll('.split-pane .monaco-editor').length`), 2);
 
+    await editorFocused(page);
     await type('both');
     const paneLines = `return [...document.querySelectorAll('.split-pane .view-line')].map((l) => l.textContent)`;
     await until('the text in both panes', async () => JSON.stringify(await page(paneLines)) === '["both","both"]', 5000);
