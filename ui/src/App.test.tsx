@@ -102,6 +102,21 @@ describe('the frame', () => {
     expect(view.container.querySelector('.drag-overlay')).toBeNull();
   });
 
+  test('on macOS the page draws no menu bar', async () => {
+    vi.stubGlobal('navigator', { ...navigator, platform: 'MacIntel', clipboard: navigator.clipboard });
+    vi.resetModules();
+    try {
+      const { App: MacApp } = await import('./App');
+      (await import('./test/fakeDisk')).installFakeDisk();
+      const { container } = render(<MacApp />);
+      await waitFor(() => expect(container.querySelector('.app .tab-bar')).not.toBeNull());
+      expect(container.querySelector('.menu-bar')).toBeNull();
+    } finally {
+      vi.unstubAllGlobals();
+      vi.resetModules();
+    }
+  });
+
   test('a drag inside the page never navigates', async () => {
     await startApp();
     expect(fireEvent.dragOver(window)).toBe(false);
