@@ -2,7 +2,7 @@
 // grant, single instance and a clean close.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -43,6 +43,20 @@ describe('the editor window', () => {
     assert.equal(stdout.trim(), 'QORVEX Editor');
     const size = await editor.driver.executeScript('return [window.innerWidth, window.innerHeight]');
     assert.deepEqual(size, [1200, 800]);
+  });
+
+  it('serves the page under its content-security policy, which the view enforces', async () => {
+    const policy = await editor.driver.executeAsyncScript(`const done = arguments[0];
+      fetch('/index.html').then((response) => done(response.headers.get('content-security-policy')), (e) => done(String(e)));`);
+    assert.match(policy, /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'( 'sha256-[A-Za-z0-9+\/]{43}=')+; style-src 'self' 'unsafe-inline'; /);
+    assert.match(policy, /; frame-ancestors 'none'$/);
+    const inlineRan = await editor.driver.executeScript(`
+      const script = document.createElement('script');
+      script.textContent = 'window.__inlineRan = true';
+      document.body.appendChild(script);
+      script.remove();
+      return window.__inlineRan === true;`);
+    assert.equal(inlineRan, false);
   });
 
   it('answers a command of the host from the page', async () => {
@@ -90,44 +104,64 @@ describe('the editor window', () => {
     assert.deepEqual(await zoom(), before);
   });
 
-  it('hands a second launch over to the running window and leaves one window', async () => {
-    const second = await run(editorBinary, ['some-file.txt'], {
-      env: userEnv(display, editor.dirs),
-      timeout: 20000,
-    }).then(
-      () => 0,
-      (error) => error.code,
-    );
-    assert.equal(second, 0);
-    assert.equal((await visibleWindows()).length, 1);
+  it('hands a second launch over to the running window, which takes the focus, and leaves one window', async () => {
+    const env = { ...process.env, DISPLAY: display.display };
+    const [editorWindow] = await visibleWindows();
+    // Another application has the keyboard focus when the program is started again.
+    const other = spawn(process.env.QORVEX_DRAG_SOURCE, [], { env: userEnv(display, editor.dirs), stdio: 'ignore' });
+    try {
+      const otherWindow = await until('the other window', async () => {
+        const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^qorvex-drag-source$'], { env }).catch(
+          () => ({ stdout: '' }),
+        );
+        return stdout.trim() || undefined;
+      }, 10000);
+      await run('xdotool', ['windowfocus', '--sync', otherWindow], { env });
+      const focused = async () => (await run('xdotool', ['getwindowfocus'], { env })).stdout.trim();
+      assert.equal(await focused(), otherWindow);
+
+      const second = await run(editorBinary, ['some-file.txt'], { env: userEnv(display, editor.dirs), timeout: 20000 }).then(
+        () => 0,
+        (error) => error.code,
+      );
+      assert.equal(second, 0);
+      await until('the editor to take the focus', async () => (await focused()) === editorWindow, 5000);
+    } finally {
+      other.kill();
+    }
+    assert.deepEqual(await visibleWindows(), [editorWindow]);
     assert.equal(editor.exited(), undefined);
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
   });
 
   it('saves the session on close: the calls of the goodbye handlers reach the disk before exit 0', async () => {
     const document = join(editor.dirs.root, 'notes.txt');
-    const written = join(editor.dirs.root, 'written-on-pagehide.txt');
+    const written = (event) => join(editor.dirs.root, `written-on-${event}.txt`);
     await editor.driver.executeScript(
       `const [document, written] = arguments;
-       window.addEventListener('unload', () => {
+       window.addEventListener('beforeunload', () => {
          window.__qorvexIpc.invoke('save_session', {
            session: [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 40, scroll_left: 0, is_untitled: false }],
            activeTabPath: document,
          });
        });
-       window.addEventListener('pagehide', () => {
-         window.__qorvexIpc.invoke('write_file_content', { path: written, content: 'saved while closing' });
-       });`,
+       for (const event of ['pagehide', 'unload']) {
+         window.addEventListener(event, () => {
+           window.__qorvexIpc.invoke('write_file_content', { path: written.replace('EVENT', event), content: event });
+         });
+       }`,
       document,
-      written,
+      written('EVENT'),
     );
     await editor.close();
     assert.equal(await editor.exitCode(), 0);
     const settings = JSON.parse(readFileSync(join(editor.dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
     assert.equal(settings.activeTabPath, document);
     assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
-    assert.ok(existsSync(written), 'the call made in pagehide reached the disk');
-    assert.equal(readFileSync(written, 'utf8'), 'saved while closing');
+    for (const event of ['pagehide', 'unload']) {
+      assert.ok(existsSync(written(event)), `the call made in ${event} reached the disk`);
+      assert.equal(readFileSync(written(event), 'utf8'), event);
+    }
   });
 });
 

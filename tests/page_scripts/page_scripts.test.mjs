@@ -67,13 +67,17 @@ describe('the bridge', () => {
     assert.throws(() => window.eval('"use strict"; window.__qorvexIpc.invoke = null'));
   });
 
-  it("runs the page's pagehide and unload handlers when the window leaves", () => {
+  it("runs the page's goodbye handlers in a navigation's order when the window leaves", () => {
     const { window } = page(() => '1null');
     const seen = [];
+    window.addEventListener('beforeunload', (event) => {
+      event.preventDefault();  // asking to stay changes nothing here
+      seen.push('beforeunload');
+    });
     window.addEventListener('pagehide', (event) => seen.push(`pagehide persisted=${event.persisted}`));
     window.addEventListener('unload', () => seen.push('unload'));
     window.__qorvexIpc.__leave();
-    assert.deepEqual(seen, ['pagehide persisted=false', 'unload']);
+    assert.deepEqual(seen, ['beforeunload', 'pagehide persisted=false', 'unload']);
   });
 });
 

@@ -1,6 +1,9 @@
 #include "framework/gtk/window.hpp"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/main_thread.hpp"
@@ -148,7 +151,15 @@ std::expected<void, std::string> Window::set_focus() {
       (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED)) {
     return {};  // focusing never restores a minimised window
   }
-  gtk_window_present(window_);
+  // GTK stamps a plain present with the last input this window saw, and X
+  // ignores a focus change older than the current one, so a window the user
+  // left would never come back. The request happens now, on the user's behalf
+  // (they started the program again), so it carries the server's time.
+  guint32 now = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+  if (surface && GDK_IS_X11_SURFACE(surface)) now = gdk_x11_get_server_time(surface);
+#endif
+  gtk_window_present_with_time(window_, now);
   return {};
 }
 
