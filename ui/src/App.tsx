@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { CommandPalette } from './components/CommandPalette';
 import type { CodeEditor } from './components/EditorPanel';
 import { ExternalChangePrompt } from './components/ExternalChangePrompt';
@@ -25,8 +25,11 @@ import type { ShellActions } from './shell/actions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
+import { useValueAfterPaint } from './shell/useValueAfterPaint';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
+import { lineCount } from './utils/lineCount';
+import { effectiveAutosaveDelay, effectiveFontSize } from './utils/settingValues';
 import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
 
 /** The window's frame: which regions show, what each is given, and the actions they share. */
@@ -57,11 +60,28 @@ export function App() {
   // The single panel's editor, or the left pane's: the one Find and Replace act on.
   const findTarget = useRef<CodeEditor | null>(null);
 
+  // A stored size or delay of zero or less counts as unset.
+  const fontSize = effectiveFontSize(settings.fontSize);
+  const editorSettings = { ...settings, fontSize };
+
+  const activeContent = activeTab?.content;
+  const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
+  // The status bar counts words over the whole text; a key press paints before they are counted.
+  const countedContent = useValueAfterPaint(activeContent ?? '');
+
+  const becomeFindTarget = (editor: CodeEditor) => {
+    findTarget.current = editor;
+    // A layout change disposes the editor before its successor reports; until then nothing is found.
+    editor.onDidDispose(() => {
+      if (findTarget.current === editor) findTarget.current = null;
+    });
+  };
+
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
   useAutosave({
     mode: settings.autosave,
-    delay: settings.autosaveDelay,
+    delay: effectiveAutosaveDelay(settings.autosaveDelay),
     isDirty: activeTab?.isDirty ?? false,
     externallyModified: activeTab?.externallyModified ?? false,
     onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
@@ -129,8 +149,8 @@ export function App() {
       const previousRight = state.swapPanes(activeTabId);
       if (previousRight) state.setActiveTabId(previousRight);
     },
-    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, settings.fontSize + FONT_SIZE_STEP) }),
-    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, settings.fontSize - FONT_SIZE_STEP) }),
+    zoomIn: () => void updateSettings({ fontSize: Math.min(MAX_FONT_SIZE, fontSize + FONT_SIZE_STEP) }),
+    zoomOut: () => void updateSettings({ fontSize: Math.max(MIN_FONT_SIZE, fontSize - FONT_SIZE_STEP) }),
     toggleMinimap: () => void updateSettings({ showMinimap: !settings.showMinimap }),
     copyPath: () => {
       const path = activeTab?.path;
@@ -246,20 +266,20 @@ export function App() {
                   <SplitView
                     leftTab={activeTab}
                     rightTab={rightTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onLeftChange={(text) => updateTabContent(activeTab.id, text)}
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
                     onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
-                    onLeftEditorReady={(editor) => (findTarget.current = editor)}
+                    onLeftEditorReady={becomeFindTarget}
                   />
                 ) : (
                   <TabEditor
                     tab={activeTab}
-                    settings={settings}
+                    settings={editorSettings}
                     onChange={(text) => updateTabContent(activeTab.id, text)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
-                    onEditorReady={(editor) => (findTarget.current = editor)}
+                    onEditorReady={becomeFindTarget}
                   />
                 )}
               </div>
@@ -272,10 +292,10 @@ export function App() {
               language={activeTab.language}
               encoding={activeTab.encoding}
               eol={activeTab.eol}
-              content={activeTab.content}
+              content={countedContent}
               fileSize={activeTab.content.length}
               selectionLength={0}
-              fontSize={settings.fontSize}
+              fontSize={fontSize}
               showMinimap={settings.showMinimap}
               onZoomIn={actions.zoomIn}
               onZoomOut={actions.zoomOut}
@@ -288,7 +308,7 @@ export function App() {
         isOpen={goToLineOpen}
         onClose={() => setGoToLineOpen(false)}
         onGoToLine={goToLine}
-        maxLine={activeTab ? activeTab.content.split('\n').length : 1}
+        maxLine={maxLine}
       />
       <SettingsDialog
         isOpen={settingsOpen}

@@ -1,3 +1,4 @@
+import { useMemo } from 'react';
 import { languageDisplayName } from '../languages';
 import { formatCount, formatFileSize, textStats } from '../utils/textStats';
 
@@ -33,7 +34,8 @@ export function StatusBar({
   onZoomOut,
   onToggleMinimap,
 }: StatusBarProps) {
-  const stats = textStats(content, selectionLength);
+  // Counting walks the whole text: once per change of the text, not on every caret move.
+  const stats = useMemo(() => textStats(content, selectionLength), [content, selectionLength]);
   return (
     <div className="status-bar">
       <div className="status-left">

@@ -24,7 +24,7 @@ describe('formatXml', () => {
     ['a comment holding tags', '<a><!--<b>  </b>--></a>', '<a>\n  <!--<b>  </b>-->\n</a>'],
     ['a CDATA section holding markup', '<a><![CDATA[ if (x > 1) { <b> } ]]></a>', '<a>\n  <![CDATA[ if (x > 1) { <b> } ]]>\n</a>'],
     ['a processing instruction holding ">"', '<a><?php echo $x > 1; ?></a>', '<a>\n  <?php echo $x > 1; ?>\n</a>'],
-    ['a double-quoted attribute holding "> <"', '<a title="x>  <y"><b/></a>', '<a title="x>  <y">\n  <b/>\n</a>'],
+    ['a double-quoted attribute holding ">" and white space', '<a title="x >  y"><b/></a>', '<a title="x >  y">\n  <b/>\n</a>'],
     ['a single-quoted attribute holding "/>"', "<a v='1/>'>t</a>", "<a v='1/>'>\n  t\n</a>"],
     ['a self-closing tag with a quoted ">"', '<r><a v=">"/><b/></r>', '<r>\n  <a v=">"/>\n  <b/>\n</r>'],
     [
@@ -42,6 +42,10 @@ describe('formatXml', () => {
 
   test('an attribute quote that never closes falls back to the first ">"', () => {
     expect(formatXml('<a b="x>t</a>')).toBe('<a b="x>\n  t\n</a>');
+  });
+
+  test('a stray quote in one tag does not swallow the tags after it', () => {
+    expect(formatXml("<a t='it's'><b/><c u='don't'/></a>")).toBe("<a t='it's'>\n  <b/>\n  <c u='don't'/>\n</a>");
   });
 
   test('takes an indentation width', () => {

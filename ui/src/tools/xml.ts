@@ -14,16 +14,21 @@ const ENCLOSED: ReadonlyArray<readonly [string, string]> = [
   ['<?', '?>'],
 ];
 
-/** Where the construct opened at `start` ends (the offset just past it), or -1 when it never does. */
-function endOfMarkup(text: string, start: number): number {
+/**
+ * Where the construct opened at `start` ends (the offset just past it), or -1 when it never does.
+ * `missing` collects closers absent from the rest of the text, so that no search repeats.
+ */
+function endOfMarkup(text: string, start: number, missing: Set<string>): number {
   for (const [opener, closer] of ENCLOSED) {
-    if (!text.startsWith(opener, start)) continue;
+    if (!text.startsWith(opener, start) || missing.has(closer)) continue;
     const close = text.indexOf(closer, start + opener.length);
     if (close !== -1) return close + closer.length;
+    missing.add(closer);
   }
 
   // An ordinary tag or a declaration: ends at the first ">" outside quotes and, for a
-  // declaration, outside its bracketed internal subset.
+  // declaration, outside its bracketed internal subset. An attribute value cannot hold "<", so
+  // meeting one inside quotes means the quote never closes.
   const declaration = text.startsWith('<!', start);
   let quote = '';
   let brackets = 0;
@@ -31,6 +36,7 @@ function endOfMarkup(text: string, start: number): number {
     const c = text[i];
     if (quote) {
       if (c === quote) quote = '';
+      else if (c === '<' && !declaration) break;
     } else if (c === '"' || c === "'") {
       quote = c;
     } else if (c === '[' && declaration) {
@@ -49,18 +55,17 @@ function endOfMarkup(text: string, start: number): number {
 /** Splits the text into tags (whole constructs) and the text runs between them. */
 function pieces(text: string): string[] {
   const result: string[] = [];
+  const missing = new Set<string>();
   let textStart = 0;
-  let i = text.indexOf('<');
-  while (i !== -1) {
-    const end = text[i + 1] === '>' ? -1 : endOfMarkup(text, i);
-    if (end === -1) {
-      i = text.indexOf('<', i + 1);
-      continue;
-    }
+  for (let i = text.indexOf('<'); i !== -1; i = text.indexOf('<', i + 1)) {
+    if (text[i + 1] === '>') continue;
+    const end = endOfMarkup(text, i, missing);
+    // Without any ">" left, nothing further can be a tag.
+    if (end === -1) break;
     if (i > textStart) result.push(text.slice(textStart, i));
     result.push(text.slice(i, end));
     textStart = end;
-    i = text.indexOf('<', end);
+    i = end - 1;
   }
   if (textStart < text.length) result.push(text.slice(textStart));
   return result;

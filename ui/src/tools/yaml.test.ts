@@ -63,6 +63,12 @@ describe('formatYaml', () => {
       lines('a:', '- b:', '    - x', '  c: |', '    text', '', '  d: 1', 'e: 2'),
     ],
     ['an item moving right takes its lines along', lines('a:', '  b:', '- x: 1', '  y: 2'), lines('a:', '  b:', '  - x: 1', '    y: 2')],
+    [
+      'trailing white space goes, but not from a body inside the item',
+      lines('k:', '    - a: 1  ', '      s: |', '        keep  ', '        ', '        end', '      t: 2 \r'),
+      lines('k:', '- a: 1', '  s: |', '    keep  ', '    ', '    end', '  t: 2'),
+    ],
+    ['an item that is itself a block scalar', lines('k:', '  - |', '    x: 1  ', '  - y'), lines('k:', '- |', '  x: 1  ', '- y')],
     ['a line starting with "-" but no item keeps to its own line', lines('a:', '  b:', '-x', '  c: 1'), lines('a:', '  b:', '  -x', '  c: 1')],
   ])('moves continuation lines with their list item: %s', (_name, input, output) => {
     expect(formatYaml(input)).toBe(output);

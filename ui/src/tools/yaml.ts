@@ -36,24 +36,58 @@ function keySeparator(t: string): number {
   return close === -1 ? -1 : t.indexOf(':', close + 1);
 }
 
-/**
- * Copies the lines from `start` on that are indented deeper than `parent` (blank lines between
- * them included), each moved sideways by `shift` columns. Returns where the block ends.
- */
-function copyBlock(lines: string[], start: number, parent: number, shift: number, keepBlankLines: boolean, out: string[]): number {
+/** Whether a trimmed line ends in a block scalar header: "key: |", "- >-", "- key: |2". */
+function opensBlockScalar(t: string): boolean {
+  const node = t.replace(/^(?:-\s+)+/, '');
+  if (BLOCK_SCALAR.test(node)) return true;
+  const colon = keySeparator(node);
+  return colon !== -1 && BLOCK_SCALAR.test(node.slice(colon + 1).trim());
+}
+
+/** Where the block of lines after `start` indented deeper than `parent` ends (blank lines inside included). */
+function blockEnd(lines: string[], start: number, parent: number): number {
   let end = start;
   for (let i = start; i < lines.length; i++) {
     if (!lines[i].trim()) continue;
     if (indentationOf(lines[i]) <= parent) break;
     end = i + 1;
   }
-  for (let i = start; i < end; i++) {
-    const line = withoutCarriageReturn(lines[i]);
-    if (!line.trim()) out.push(keepBlankLines ? line : '');
-    else if (shift >= 0) out.push(' '.repeat(shift) + line);
-    else out.push(line.slice(Math.min(-shift, indentationOf(line))));
-  }
   return end;
+}
+
+/**
+ * A line moved sideways by `shift` columns (never past its own indentation), without its carriage
+ * return. A blank line is never padded.
+ */
+function shifted(line: string, shift: number): string {
+  const bare = withoutCarriageReturn(line);
+  if (shift < 0) return bare.slice(Math.min(-shift, indentationOf(bare)));
+  return bare.trim() ? ' '.repeat(shift) + bare : bare;
+}
+
+/** Copies a block scalar's body: every line as it stands, moved only by `shift`. */
+function copyBody(lines: string[], start: number, end: number, shift: number, out: string[]): void {
+  for (let i = start; i < end; i++) out.push(shifted(lines[i], shift));
+}
+
+/**
+ * Copies the lines of a list item after its first, moved by `shift` to stay with the item.
+ * Their layout is kept; only trailing white space goes, except inside block scalar bodies.
+ */
+function copyItem(lines: string[], start: number, end: number, shift: number, bodyParent: number | null, out: string[]): void {
+  for (let i = start; i < end; i++) {
+    const line = lines[i];
+    const indentation = indentationOf(line);
+    const inBody = bodyParent !== null && (!line.trim() || indentation > bodyParent);
+    if (inBody) {
+      out.push(shifted(line, shift));
+    } else if (!line.trim()) {
+      out.push('');
+    } else {
+      out.push(shifted(line.trimEnd(), shift));
+      bodyParent = opensBlockScalar(line.trim()) ? indentation : null;
+    }
+  }
 }
 
 function reindent(text: string, width: number): string {
@@ -77,7 +111,9 @@ function reindent(text: string, width: number): string {
       out.push(indentation + t);
       if (LIST_ITEM.test(t)) {
         const own = indentationOf(line);
-        i = copyBlock(lines, i, own, indentation.length - own, false, out);
+        const end = blockEnd(lines, i, own);
+        copyItem(lines, i, end, indentation.length - own, opensBlockScalar(t) ? own : null, out);
+        i = end;
       }
     } else {
       const colon = keySeparator(t);
@@ -95,7 +131,9 @@ function reindent(text: string, width: number): string {
       if (block) {
         // An explicit indentation indicator counts from the key, so the body must move with it.
         const explicit = /[1-9]/.test(block[1] ?? '');
-        i = copyBlock(lines, i, own, explicit ? indentation.length - own : 0, true, out);
+        const end = blockEnd(lines, i, own);
+        copyBody(lines, i, end, explicit ? indentation.length - own : 0, out);
+        i = end;
       }
     }
   }

@@ -1,0 +1,134 @@
+// Starts the real editor (a build made with -DQORVEX_AUTOMATION=ON) under its own X server and
+// WebDriver, with its own settings folder, so measurements never touch the user's files.
+
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { connect, createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+const require = createRequire(new URL('../../ui/package.json', import.meta.url));
+const { Builder } = require('selenium-webdriver');
+
+/** The settings record the host stores, all sixteen keys. */
+export const STORED_DEFAULTS = {
+  theme: 'dark',
+  fontFamily: 'Consolas',
+  fontSize: 14,
+  wordWrap: false,
+  recentFiles: [],
+  lastSession: [],
+  autosave: 'off',
+  autosaveDelay: 2000,
+  showMinimap: false,
+  editorTheme: 'vs-dark',
+  keybindings: {},
+  sortJsonKeys: false,
+  openedFolder: null,
+  sidebarWidth: 250,
+  sidebarCollapsed: false,
+  activeTabPath: null,
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+function freeDisplay() {
+  for (let n = 90; n < 200; n++) if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return n;
+  throw new Error('no free X display');
+}
+
+function accepts(port) {
+  return new Promise((resolve) => {
+    const socket = connect(port, '127.0.0.1', () => {
+      socket.end();
+      resolve(true);
+    });
+    socket.on('error', () => resolve(false));
+  });
+}
+
+async function waitFor(condition, what, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  while (!(await condition())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+/**
+ * @param {{ exe: string, prepare?: (dir: string) => object }} options
+ * `prepare` puts the run's files into its own folder and gives the settings that the editor
+ * finds in its settings file when it starts.
+ */
+export async function startEditor({ exe, prepare = () => ({}) }) {
+  const dir = mkdtempSync(join(tmpdir(), 'qorvex-bench-'));
+  const settings = prepare(dir);
+  const configHome = join(dir, 'config');
+  mkdirSync(join(configHome, 'com.brenlow.qorvex'), { recursive: true });
+  writeFileSync(
+    join(configHome, 'com.brenlow.qorvex', 'settings.json'),
+    JSON.stringify({ ...STORED_DEFAULTS, ...settings }, null, 2),
+  );
+
+  const display = freeDisplay();
+  const xvfb = spawn('Xvfb', [`:${display}`, '-screen', '0', '1280x900x24', '-noreset'], { stdio: 'ignore' });
+  await waitFor(() => existsSync(`/tmp/.X11-unix/X${display}`), 'the X server');
+
+  const env = {
+    ...process.env,
+    DISPLAY: `:${display}`,
+    XDG_CONFIG_HOME: configHome,
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
+    WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+  };
+  const port = await freePort();
+  const webdriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  // A run that crashes must not leave its servers behind.
+  const killServers = () => {
+    webdriver.kill();
+    xvfb.kill();
+  };
+  process.once('exit', killServers);
+  await waitFor(() => accepts(port), 'the WebDriver server');
+  const driver = await new Builder()
+    .usingServer(`http://127.0.0.1:${port}`)
+    .withCapabilities({
+      browserName: 'qorvex-editor',
+      'webkitgtk:browserOptions': { binary: exe, args: ['--automation'] },
+    })
+    .build();
+
+  return {
+    driver,
+    dir,
+    env,
+    async stop() {
+      await driver.quit().catch(() => {});
+      killServers();
+      process.removeListener('exit', killServers);
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+export function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}

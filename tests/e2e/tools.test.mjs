@@ -1,0 +1,176 @@
+// The command palette's tools, Go to Line and the Settings dialog on the real editor.
+
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { promisify } from 'node:util';
+
+import { call, launchEditor, makeUserDirs, sleep, startDisplay, until } from './harness.mjs';
+
+const require = createRequire(new URL('../../ui/package.json', import.meta.url));
+const { By } = require('selenium-webdriver');
+const run = promisify(execFile);
+
+/** A settings file, the stored record whole, that reopens `paths` at start-up, the first one active. */
+function reopening(dirs, paths) {
+  const folder = join(dirs.config, 'com.brenlow.qorvex');
+  mkdirSync(folder, { recursive: true });
+  const settings = {
+    theme: 'dark',
+    fontFamily: 'Consolas',
+    fontSize: 14,
+    wordWrap: false,
+    recentFiles: [],
+    lastSession: paths.map((path) => ({ path, cursor_line: 1, cursor_column: 1, scroll_top: 0, scroll_left: 0, is_untitled: false })),
+    autosave: 'off',
+    autosaveDelay: 2000,
+    showMinimap: false,
+    editorTheme: 'vs-dark',
+    keybindings: {},
+    sortJsonKeys: false,
+    openedFolder: null,
+    sidebarWidth: 250,
+    sidebarCollapsed: false,
+    activeTabPath: paths[0] ?? null,
+  };
+  writeFileSync(join(folder, 'settings.json'), JSON.stringify(settings, null, 2));
+}
+
+const storedSettings = (dirs) => JSON.parse(readFileSync(join(dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+
+describe('dialogs and text tools', () => {
+  let display;
+  const editors = [];
+  const folders = [];
+  const userDirs = () => {
+    const dirs = makeUserDirs();
+    folders.push(dirs.root);
+    return dirs;
+  };
+
+  before(async () => {
+    display = await startDisplay();
+  });
+
+  // One editor window at a time, so that key presses reach the one under test.
+  async function closeEditors() {
+    for (const editor of editors.splice(0)) await editor.dispose();
+  }
+
+  after(async () => {
+    await closeEditors();
+    for (const folder of folders) rmSync(folder, { recursive: true, force: true });
+    display?.stop();
+  });
+
+  async function start(dirs) {
+    await closeEditors();
+    const editor = await launchEditor(display, dirs);
+    editors.push(editor);
+    const { driver } = editor;
+    await until('the editor panel', async () => (await driver.findElements(By.css('.app .monaco-editor'))).length > 0 || undefined, 30000);
+    // Once only: the window taking the focus gives it back to the element that last had it.
+    await focusWindow();
+    return editor;
+  }
+
+  /** Starts the editor with `path` reopened as the active tab. */
+  async function startWith(dirs, path) {
+    reopening(dirs, [path]);
+    const editor = await start(dirs);
+    const name = path.split('/').pop();
+    const activeTab = () => script(editor.driver, "return document.querySelector('.tab.active .tab-name')?.textContent");
+    await until(`${name} as the active tab`, async () => (await activeTab()) === name || undefined, 10000);
+    return editor;
+  }
+
+  // Key presses go through the X server to the focused window, as a user's do.
+  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+  async function focusWindow() {
+    const { stdout } = await xdotool('search', '--onlyvisible', '--class', 'qorvex-editor');
+    await xdotool('windowfocus', '--sync', stdout.split('\n')[0]);
+  }
+  const keys = (...combinations) => xdotool('key', '--delay', '50', ...combinations);
+  const type = (text) => xdotool('type', '--delay', '30', text);
+  const script = (driver, body, ...args) => driver.executeScript(body, ...args);
+  const click = (driver, element) => script(driver, 'arguments[0].click()', element);
+  const present = async (driver, css) => (await driver.findElements(By.css(css))).length > 0 || undefined;
+
+  const waitForFile = (path, content) =>
+    until(`${path} to hold the expected text`, () => readFileSync(path, 'utf8') === content || undefined, 10000).catch(() =>
+      assert.equal(readFileSync(path, 'utf8'), content),
+    );
+
+  it('Format JSON from Ctrl+Shift+P rewrites the document, and Ctrl+Z restores it', async () => {
+    const dirs = userDirs();
+    const file = join(dirs.root, 'data.json');
+    const original = '{"b":1,"a":[true,null]}';
+    writeFileSync(file, original);
+    const { driver } = await startWith(dirs, file);
+
+    await keys('ctrl+shift+p');
+    await until('the palette', () => present(driver, '.command-palette-input'), 5000);
+    await type('format json');
+    await keys('Return');
+    await until('the success notification', () => present(driver, '.toast-success'), 5000);
+    assert.match(await driver.findElement(By.css('.toast-success')).getText(), /JSON formatted successfully/);
+
+    await keys('ctrl+s');
+    await waitForFile(file, '{\n  "b": 1,\n  "a": [\n    true,\n    null\n  ]\n}');
+
+    await script(driver, "document.querySelector('.monaco-editor textarea').focus()");
+    await keys('ctrl+z', 'ctrl+s');
+    await waitForFile(file, original);
+  });
+
+  it('Go to Line moves the caret to the line asked for', async () => {
+    const dirs = userDirs();
+    const file = join(dirs.root, 'long.txt');
+    writeFileSync(file, Array.from({ length: 120 }, (_, i) => `line ${i + 1}`).join('\n'));
+    const { driver } = await startWith(dirs, file);
+
+    // From outside the editor, which keeps Ctrl+G for its own quick go-to. The editor takes the
+    // focus once the restored file shows, so the focus is moved until it stays put.
+    const focusNewTabButton = () => script(driver, "const b = document.querySelector('.tab-new'); b.focus(); return document.activeElement === b");
+    const stillThere = () => script(driver, "return document.activeElement === document.querySelector('.tab-new')");
+    await until('the focus outside the editor', async () => ((await focusNewTabButton()) && (await sleep(500), await stillThere())) || undefined, 10000);
+    await keys('ctrl+g');
+    await until('the Go to Line dialog', () => present(driver, '.modal-input'), 5000);
+    await type('120');
+    await keys('Return');
+
+    // The editor marks the caret's line number; read in one step, as it redraws the margin often.
+    const caretLines = () =>
+      script(driver, "return [...document.querySelectorAll('.monaco-editor .line-numbers.active-line-number')].map((n) => n.textContent)");
+    await until('the caret on line 120', async () => (await caretLines()).join() === '120' || undefined, 5000);
+    assert.match(await driver.findElement(By.css('.status-bar')).getText(), /Ln 120, Col 1/);
+    assert.equal((await driver.findElements(By.css('.modal-overlay'))).length, 0);
+  });
+
+  it('a setting saved in the Settings dialog is still set after a restart', async () => {
+    const dirs = userDirs();
+    reopening(dirs, []);
+    const first = await start(dirs);
+
+    const openSettings = async (driver) => {
+      await click(driver, await driver.findElement(By.xpath("//div[contains(@class,'menu-item') and starts-with(normalize-space(.),'View')]")));
+      await click(driver, await driver.findElement(By.xpath("//*[contains(@class,'menu-option')][normalize-space(.)='Preferences...']")));
+      return driver.findElement(By.id('settings-font-family'));
+    };
+
+    const font = await openSettings(first.driver);
+    await script(first.driver, "arguments[0].value = 'Fira Code'; arguments[0].dispatchEvent(new Event('change', { bubbles: true }))", font);
+    await click(first.driver, await first.driver.findElement(By.xpath("//button[normalize-space(.)='Save']")));
+    await until('the stored font', () => storedSettings(dirs).fontFamily === 'Fira Code' || undefined, 5000);
+    await first.close();
+    assert.equal(await first.exitCode(), 0);
+
+    const second = await start(dirs);
+    assert.equal((await call(second.driver, 'read_settings')).value.fontFamily, 'Fira Code');
+    const reopened = await openSettings(second.driver);
+    assert.equal(await script(second.driver, 'return arguments[0].value', reopened), 'Fira Code');
+  });
+});
