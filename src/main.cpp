@@ -1,7 +1,11 @@
 // Process entry of QORVEX Editor.
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "framework/fatal_error.hpp"
 #include "lib/app/run.hpp"
@@ -11,6 +15,21 @@ namespace {
 // A fatal error that reaches the entry is reported like any unrecoverable
 // error of the main thread: thread name, place, message; exit code 101.
 int main_entry() {
+  // An error that escapes a callback of the event loop ends the process the same way.
+  std::set_terminate([] {
+    std::string what = "unknown error";
+    try {
+      if (auto current = std::current_exception()) std::rethrow_exception(current);
+    } catch (const std::exception& error) {
+      what = error.what();
+    } catch (...) {
+    }
+    char thread[16] = "?";
+    pthread_getname_np(pthread_self(), thread, sizeof thread);
+    std::fprintf(stderr, "thread '%s' failed:\n%s\n", thread, what.c_str());
+    std::fflush(nullptr);
+    ::_exit(101);
+  });
   try {
     host::run();
   } catch (const framework::FatalError& error) {

@@ -94,6 +94,12 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
   };
   const port = await freePort();
   const webdriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  // A run that crashes must not leave its servers behind.
+  const killServers = () => {
+    webdriver.kill();
+    xvfb.kill();
+  };
+  process.once('exit', killServers);
   await waitFor(() => accepts(port), 'the WebDriver server');
   const driver = await new Builder()
     .usingServer(`http://127.0.0.1:${port}`)
@@ -109,8 +115,8 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
     env,
     async stop() {
       await driver.quit().catch(() => {});
-      webdriver.kill();
-      xvfb.kill();
+      killServers();
+      process.removeListener('exit', killServers);
       rmSync(dir, { recursive: true, force: true });
     },
   };

@@ -1,8 +1,13 @@
-// Key-to-paint latency while typing into a 1 MiB file: from each key press reaching the page to
-// the end of the first frame that shows the changed text. Keys come from outside (xdotool),
-// the way a user's keys arrive.
+// Key-to-paint latency while typing into a 1 MiB file, from the moment the page sees each key
+// press (the first listener of the window, before the editor's own):
+// - to the editor's frame: the editor has rewritten its lines, in the animation frame that is
+//   painted next;
+// - to the next frame: one animation frame later, which also holds the work queued behind the
+//   paint (the status bar's counts).
+// Keys come from outside (xdotool), the way a user's keys arrive, one at a time once the previous
+// one has painted.
 //
-//   node bench/page/typingLatency.mjs build-test/qorvex-editor
+//   node bench/page/typingLatency.mjs build-test/qorvex-editor [bytes, 1 MiB by default]
 
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -10,7 +15,7 @@ import { join, resolve } from 'node:path';
 import { median, percentile, startEditor } from './editorSession.mjs';
 
 const exe = resolve(process.argv[2] ?? 'build-test/qorvex-editor');
-const SIZE = 1024 * 1024;
+const SIZE = Number(process.argv[3] ?? 1024 * 1024);
 const TYPED = 'the quick brown fox jumps over the lazy dog';
 
 function text(bytes) {
@@ -48,25 +53,31 @@ try {
           if (pressed === null) return;
           const since = pressed;
           pressed = null;
-          requestAnimationFrame(() => setTimeout(() => latencies.push(performance.now() - since), 0));
+          const rendered = performance.now() - since;
+          requestAnimationFrame(() => latencies.push([rendered, performance.now() - since]));
         }).observe(document.querySelector('.monaco-editor .view-lines'), { subtree: true, childList: true, characterData: true });
         done('ready');
       });
     });
   `);
   if (opened !== 'ready') throw new Error(String(opened));
-  execFileSync('xdotool', ['type', '--delay', '150', TYPED], { env: session.env });
-  await new Promise((r) => setTimeout(r, 5000));
+  for (const [index, key] of [...TYPED].entries()) {
+    execFileSync('xdotool', ['type', key], { env: session.env });
+    const end = Date.now() + 10000;
+    while ((await session.driver.executeScript('return window.__latencies.length')) <= index) {
+      if (Date.now() > end) throw new Error(`key ${index + 1} never painted`);
+    }
+  }
   const latencies = await session.driver.executeScript('return window.__latencies');
   const typed = await session.driver.executeScript(
     "return document.querySelector('.monaco-editor .view-line').textContent.replace(/\\u00a0/g, ' ')",
   );
-  console.log(latencies.map((l) => l.toFixed(0)).join(' '));
   if (!typed.startsWith(TYPED)) throw new Error(`the keys did not arrive: ${typed.slice(0, 60)}`);
-  console.log(
-    `typing into a 1 MiB file, ${latencies.length} keys: median ${median(latencies).toFixed(1)} ms, ` +
-      `p95 ${percentile(latencies, 95).toFixed(1)} ms, max ${Math.max(...latencies).toFixed(1)} ms`,
-  );
+  const report = (name, values) =>
+    `${name}: median ${median(values).toFixed(0)} ms, p95 ${percentile(values, 95).toFixed(0)} ms, max ${Math.max(...values).toFixed(0)} ms`;
+  console.log(`typing into a ${SIZE}-byte file, ${latencies.length} keys`);
+  console.log(`  ${report('to the editor\'s frame', latencies.map(([rendered]) => rendered))}`);
+  console.log(`  ${report('to the next frame', latencies.map(([, next]) => next))}`);
 } finally {
   await session.stop();
 }

@@ -31,7 +31,7 @@ std::string extension_of(std::string_view path) {
 
 std::string_view sniffed(std::string_view body) {
   const auto starts = [&](std::string_view magic) { return body.starts_with(magic); };
-  if (starts(std::string_view("\x00\x01\x00\x00", 4)) || starts("true")) return "font/ttf";
+  if (starts(std::string_view("\x00\x01\x00\x00", 4))) return "font/ttf";
   if (starts("OTTO")) return "font/otf";
   if (starts("wOFF")) return "font/woff";
   if (starts("wOF2")) return "font/woff2";

@@ -57,6 +57,12 @@ struct AppConfig {
   friend bool operator==(const AppConfig&, const AppConfig&) = default;
 };
 
+// How the window layer uses it: creates `config.windows` (label "main"),
+// answers its application scheme with
+//   serve_asset(assets, config.content_security_policy, uri_path)
+// and, before running a "plugin:GROUP|COMMAND" call from a page, asks
+//   check_command(grant, name, window_label, from_app_origin)
+// and refuses the call with the error text it returns.
 struct Context {
   AppConfig config;
   CapabilityGrant grant;

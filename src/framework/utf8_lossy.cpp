@@ -6,48 +6,40 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Length of the well-formed sequence starting at `s[i]`, or 0 (Unicode table 3-7).
-std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) return 1;
-  std::size_t length;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
+struct Sequence {
+  std::size_t length;  // bytes taken: the whole sequence, or its longest valid prefix
+  bool valid;
+};
 
-// A maximal prefix of a sequence that went wrong is replaced as one unit, as
-// the WHATWG decoder does: the lead byte plus the continuation bytes that fit.
-std::size_t invalid_prefix_length(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t expected = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : 1;
-  std::size_t k = 1;
-  while (k < expected && i + k < s.size()) {
-    // Check the prefix s[i, i+k] is still the start of some valid sequence.
-    std::string probe(s.substr(i, k + 1));
-    probe.append(expected - k - 1, '\x80');
-    if (valid_sequence_length(probe, 0) == 0) break;
-    ++k;
+// Reads one sequence at `s[i]` (Unicode table 3-7). An ill-formed sequence
+// yields its maximal valid prefix, which becomes one U+FFFD as in the WHATWG decoder.
+Sequence read_sequence(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return {1, true};
+  std::size_t expected;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    expected = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    expected = 3;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    expected = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return {1, false};
   }
-  return k;
+  std::size_t length = 1;
+  while (length < expected && i + length < s.size()) {
+    const auto next = byte(i + length);
+    const bool fits = length == 1 ? next >= lo && next <= hi : next >= 0x80 && next <= 0xBF;
+    if (!fits) break;
+    ++length;
+  }
+  return {length, length == expected};
 }
 
 }  // namespace
@@ -55,15 +47,14 @@ std::size_t invalid_prefix_length(std::string_view s, std::size_t i) {
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (const auto n = valid_sequence_length(bytes, i)) {
-      out.append(bytes.substr(i, n));
-      i += n;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto sequence = read_sequence(bytes, i);
+    if (sequence.valid) {
+      out.append(bytes.substr(i, sequence.length));
     } else {
       out.append(kReplacement);
-      i += invalid_prefix_length(bytes, i);
     }
+    i += sequence.length;
   }
   return out;
 }

@@ -8,7 +8,9 @@
 //   await editor.dispose(); display.stop();
 //
 // The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
-// allows automation; the shipped build does not).
+// allows automation; the shipped build does not). $QORVEX_DRAG_SOURCE is a small
+// window that offers the files named on its command line for dragging
+// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs).
 
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
@@ -24,6 +26,20 @@ const { Builder } = require('selenium-webdriver');
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const editorBinary = process.env.QORVEX_EDITOR;
+
+// Whatever a test leaves running (X server, driver, editor) ends with the test process.
+const leftovers = new Set();
+process.on('exit', () => {
+  for (const kill of leftovers) kill();
+});
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+
+function owned(child) {
+  const kill = () => child.kill('SIGKILL');
+  leftovers.add(kill);
+  child.once('exit', () => leftovers.delete(kill));
+  return child;
+}
 
 async function until(what, check, timeoutMs) {
   const end = Date.now() + timeoutMs;
@@ -51,9 +67,9 @@ export async function startDisplay() {
   let number = 90 + (process.pid % 200);
   while (existsSync(`/tmp/.X${number}-lock`)) number += 1;
   const display = `:${number}`;
-  const server = spawn('Xvfb', [display, '-screen', '0', '1600x1000x24', '-noreset', '-nolisten', 'tcp'], {
-    stdio: 'ignore',
-  });
+  const server = owned(
+    spawn('Xvfb', [display, '-screen', '0', '1600x1000x24', '-noreset', '-nolisten', 'tcp'], { stdio: 'ignore' }),
+  );
   await until('the X server', () => existsSync(`/tmp/.X11-unix/X${number}`), 10000);
   return {
     display,
@@ -97,11 +113,12 @@ export function userEnv(display, dirs) {
  * second editor as the same user.
  */
 export async function launchEditor(display, dirs = makeUserDirs()) {
-  if (!editorBinary) throw new Error('QORVEX_EDITOR names no editor binary');
+  const binary = process.env.QORVEX_EDITOR;
+  if (!binary) throw new Error('QORVEX_EDITOR names no editor binary');
   const run = mkdtempSync(join(dirs.root, 'run-'));
   const port = await freePort();
-  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: editorBinary, QORVEX_E2E_DIR: run };
-  const webDriver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const env = { ...userEnv(display, dirs), QORVEX_EDITOR: binary, QORVEX_E2E_DIR: run };
+  const webDriver = owned(spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'pipe'] }));
   let driverLog = '';
   webDriver.stderr.on('data', (chunk) => (driverLog += chunk));
   await until('WebKitWebDriver', async () => {
@@ -121,6 +138,12 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
 
   const readFile = (name) => (existsSync(join(run, name)) ? readFileSync(join(run, name), 'utf8').trim() : undefined);
   const pid = Number(await until('the editor to start', () => readFile('pid'), 10000));
+  const killEditor = () => {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {}
+  };
+  leftovers.add(killEditor);
 
   const editor = {
     driver,
@@ -144,12 +167,9 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
     dispose: async () => {
       if (editor.exited() === undefined) {
         await editor.close();
-        await editor.exitCode(10000).catch(() => {
-          try {
-            process.kill(pid, 'SIGKILL');
-          } catch {}
-        });
+        await editor.exitCode(10000).catch(killEditor);
       }
+      leftovers.delete(killEditor);
       await driver.quit().catch(() => {});
       webDriver.kill();
     },

@@ -2,13 +2,13 @@
 // grant, single instance and a clean close.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { execFile, spawn } from 'node:child_process';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { call, editorBinary, launchEditor, startDisplay, until, userEnv } from './harness.mjs';
+import { call, editorBinary, launchEditor, makeUserDirs, startDisplay, until, userEnv } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -45,6 +45,20 @@ describe('the editor window', () => {
     assert.deepEqual(size, [1200, 800]);
   });
 
+  it('serves the page under its content-security policy, which the view enforces', async () => {
+    const policy = await editor.driver.executeAsyncScript(`const done = arguments[0];
+      fetch('/index.html').then((response) => done(response.headers.get('content-security-policy')), (e) => done(String(e)));`);
+    assert.match(policy, /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'( 'sha256-[A-Za-z0-9+\/]{43}=')+; style-src 'self' 'unsafe-inline'; /);
+    assert.match(policy, /; frame-ancestors 'none'$/);
+    const inlineRan = await editor.driver.executeScript(`
+      const script = document.createElement('script');
+      script.textContent = 'window.__inlineRan = true';
+      document.body.appendChild(script);
+      script.remove();
+      return window.__inlineRan === true;`);
+    assert.equal(inlineRan, false);
+  });
+
   it('answers a command of the host from the page', async () => {
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
     const missing = await call(editor.driver, 'read_file_content', {});
@@ -67,38 +81,102 @@ describe('the editor window', () => {
   it('lets the page set the window title', async () => {
     const answer = await call(editor.driver, 'plugin:window|set_title', { label: 'main', value: 'notes.txt - QORVEX Editor' });
     assert.deepEqual(answer, { ok: true, value: null });
-    await until('the new title', async () => (await editor.driver.getTitle()) === 'QORVEX Editor' || undefined, 1000).catch(() => {});
     const [window] = await visibleWindows();
-    const { stdout } = await run('xdotool', ['getwindowname', window], { env: { ...process.env, DISPLAY: display.display } });
-    assert.equal(stdout.trim(), 'notes.txt - QORVEX Editor');
+    const title = async () =>
+      (await run('xdotool', ['getwindowname', window], { env: { ...process.env, DISPLAY: display.display } })).stdout.trim();
+    await until('the new title', async () => (await title()) === 'notes.txt - QORVEX Editor', 5000);
   });
 
-  it('hands a second launch over to the running window and leaves one window', async () => {
-    const second = await run(editorBinary, ['some-file.txt'], {
-      env: userEnv(display, editor.dirs),
-      timeout: 20000,
-    }).then(
-      () => 0,
-      (error) => error.code,
+  it('passes Ctrl+= and Ctrl+- to the page instead of zooming', async () => {
+    await editor.driver.executeScript(
+      `window.__keys = [];
+       window.addEventListener('keydown', (event) => { if (event.ctrlKey) window.__keys.push(event.key); });`,
     );
-    assert.equal(second, 0);
-    assert.equal((await visibleWindows()).length, 1);
+    const zoom = () => editor.driver.executeScript('return [window.innerWidth, window.devicePixelRatio]');
+    const before = await zoom();
+    const [window] = await visibleWindows();
+    const env = { ...process.env, DISPLAY: display.display };
+    await run('xdotool', ['windowfocus', '--sync', window], { env });
+    await run('xdotool', ['key', '--window', window, 'ctrl+equal', 'ctrl+minus', 'ctrl+equal'], { env });
+    await run('xdotool', ['keydown', 'ctrl', 'click', '4', 'click', '4', 'keyup', 'ctrl'], { env });
+    await until('the key presses', async () => (await editor.driver.executeScript('return window.__keys.length')) >= 3, 5000);
+    assert.deepEqual(await editor.driver.executeScript('return window.__keys'), ['=', '-', '=']);
+    assert.deepEqual(await zoom(), before);
+  });
+
+  it('hands a second launch over to the running window, which takes the focus, and leaves one window', async () => {
+    const env = { ...process.env, DISPLAY: display.display };
+    const [editorWindow] = await visibleWindows();
+    // Another application has the keyboard focus when the program is started again.
+    const other = spawn(process.env.QORVEX_DRAG_SOURCE, [], { env: userEnv(display, editor.dirs), stdio: 'ignore' });
+    try {
+      const otherWindow = await until('the other window', async () => {
+        const { stdout } = await run('xdotool', ['search', '--onlyvisible', '--name', '^qorvex-drag-source$'], { env }).catch(
+          () => ({ stdout: '' }),
+        );
+        return stdout.trim() || undefined;
+      }, 10000);
+      await run('xdotool', ['windowfocus', '--sync', otherWindow], { env });
+      const focused = async () => (await run('xdotool', ['getwindowfocus'], { env })).stdout.trim();
+      assert.equal(await focused(), otherWindow);
+
+      const second = await run(editorBinary, ['some-file.txt'], { env: userEnv(display, editor.dirs), timeout: 20000 }).then(
+        () => 0,
+        (error) => error.code,
+      );
+      assert.equal(second, 0);
+      await until('the editor to take the focus', async () => (await focused()) === editorWindow, 5000);
+    } finally {
+      other.kill();
+    }
+    assert.deepEqual(await visibleWindows(), [editorWindow]);
     assert.equal(editor.exited(), undefined);
     assert.deepEqual(await call(editor.driver, 'rebuild_native_menu'), { ok: true, value: null });
   });
 
-  it('lets calls started while the page unloads finish, then exits with 0', async () => {
-    const target = join(editor.dirs.root, 'written-on-unload.txt');
+  it('saves the session on close: the calls of the goodbye handlers reach the disk before exit 0', async () => {
+    const document = join(editor.dirs.root, 'notes.txt');
+    const written = (event) => join(editor.dirs.root, `written-on-${event}.txt`);
     await editor.driver.executeScript(
-      `const path = arguments[0];
-       window.addEventListener('unload', () => {
-         window.__qorvexIpc.invoke('write_file_content', { path, content: 'saved while closing' });
-       });`,
-      target,
+      `const [document, written] = arguments;
+       window.addEventListener('beforeunload', () => {
+         window.__qorvexIpc.invoke('save_session', {
+           session: [{ path: document, cursor_line: 3, cursor_column: 7, scroll_top: 40, scroll_left: 0, is_untitled: false }],
+           activeTabPath: document,
+         });
+       });
+       for (const event of ['pagehide', 'unload']) {
+         window.addEventListener(event, () => {
+           window.__qorvexIpc.invoke('write_file_content', { path: written.replace('EVENT', event), content: event });
+         });
+       }`,
+      document,
+      written('EVENT'),
     );
     await editor.close();
     assert.equal(await editor.exitCode(), 0);
-    assert.ok(existsSync(target), 'the call made while unloading reached the disk');
-    assert.equal(readFileSync(target, 'utf8'), 'saved while closing');
+    const settings = JSON.parse(readFileSync(join(editor.dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+    assert.equal(settings.activeTabPath, document);
+    assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
+    for (const event of ['pagehide', 'unload']) {
+      assert.ok(existsSync(written(event)), `the call made in ${event} reached the disk`);
+      assert.equal(readFileSync(written(event), 'utf8'), event);
+    }
+  });
+});
+
+describe('start-up failures', () => {
+  it('ends with 101 and the setup message when no window can be made', async () => {
+    const dirs = makeUserDirs();
+    const env = { ...userEnv({ display: '' }, dirs) };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const outcome = await run(editorBinary, [], { env, timeout: 20000 }).then(
+      ({ stderr }) => ({ code: 0, stderr }),
+      (error) => ({ code: error.code, stderr: error.stderr }),
+    );
+    rmSync(dirs.root, { recursive: true, force: true });
+    assert.equal(outcome.code, 101);
+    assert.match(outcome.stderr, /^Failed to setup app: /m);
   });
 });

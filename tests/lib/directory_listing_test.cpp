@@ -25,9 +25,10 @@ std::vector<std::string> paths_of(const json& entries) {
   return paths;
 }
 
-bool listed(const json& entries, const std::string& path) {
-  return std::ranges::count(paths_of(entries), path) == 1;
+bool listed(const std::vector<std::string>& paths, const std::string& path) {
+  return std::ranges::count(paths, path) == 1;
 }
+bool listed(const json& entries, const std::string& path) { return listed(paths_of(entries), path); }
 
 void make_files(const fs::path& folder, int count) {
   fs::create_directories(folder);
@@ -37,19 +38,6 @@ void make_files(const fs::path& folder, int count) {
 void set_modified(const fs::path& path, std::time_t seconds) {
   const timespec times[2] = {{seconds, 0}, {seconds, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
-
-// Creates an empty folder in `parent` under a name the enumeration yields
-// after `earlier` (the order is the file system's own, so names are tried).
-std::string make_folder_listed_after(const fs::path& parent, const std::string& earlier) {
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    const std::string name = "B" + std::to_string(attempt);
-    fs::create_directory(parent / name);
-    std::vector<std::string> order = names_in(parent);
-    if (std::ranges::find(order, earlier) < std::ranges::find(order, name)) return name;
-    fs::remove(parent / name);
-  }
-  throw std::runtime_error("no name listed after " + earlier);
 }
 
 TEST(ReadDirectory, ListsOneLevelWithEveryKeyAndNullsInPlace) {
@@ -150,22 +138,20 @@ TEST(ReadDirectory, ListsAFullFolderWhateverItsSize) {
 }
 
 TEST(ReadDirectory, OpensNoFurtherFolderOnceTheCountPassesFiveThousand) {
-  struct CountCase {
-    int files_in_a;
-    bool b_opened;
-  };
-  // A's sub-walk counts A and its files; B is the next entry counted, and is
-  // opened only while the count, B included, is at most 5000.
-  for (const auto& c : std::vector<CountCase>{{4998, true}, {4999, false}, {5001, false}}) {
-    SCOPED_TRACE(c.files_in_a);
+  // Two folders of n files each: whichever the enumeration yields first is
+  // read in full, which counts 1 + n; the second is counted next and opened
+  // only while the count, itself included, is at most 5000.
+  for (const auto& [files, second_opened] : std::vector<std::pair<int, bool>>{{4998, true}, {4999, false}, {5001, false}}) {
+    SCOPED_TRACE(files);
     TempDir dir;
-    make_files(dir / "A", c.files_in_a);
-    const std::string b = make_folder_listed_after(dir.path(), "A");
-    write_bytes(dir / b / "z", "");
-    auto entries = list(dir.path().string(), true);
-    EXPECT_EQ(entries.size(), 2u + c.files_in_a + (c.b_opened ? 1 : 0));
-    EXPECT_TRUE(listed(entries, dir.str(b)));
-    EXPECT_EQ(listed(entries, dir.str(b + "/z")), c.b_opened);
+    make_files(dir / "A", files);
+    make_files(dir / "B", files);
+    auto entries = paths_of(list(dir.path().string(), true));
+    EXPECT_EQ(entries.size(), 2u + files + (second_opened ? files : 0));
+    EXPECT_TRUE(listed(entries, dir.str("A")) && listed(entries, dir.str("B")));
+    const bool a_first = std::ranges::find(entries, dir.str("A")) < std::ranges::find(entries, dir.str("B"));
+    const std::string first = a_first ? "A" : "B";
+    EXPECT_TRUE(listed(entries, dir.str(first + "/f0")) && listed(entries, dir.str(first + "/f" + std::to_string(files - 1))));
   }
 }
 

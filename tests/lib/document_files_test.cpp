@@ -71,6 +71,15 @@ TEST(ReadFileContent, ReportsMissingFilesAndFoldersByTheStepThatFailed) {
             "Failed to read file: Is a directory (os error 21)");
 }
 
+TEST(ReadFileContent, NeverReadsPastTheLimitNorWaitsForAWriter) {
+  // A device that reports no size and never ends, and a pipe nobody writes to.
+  EXPECT_EQ(call("read_file_content", json{{"path", "/dev/zero"}}).error(),
+            "Failed to read file: File too large (os error 27)");
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(call("read_file_content", json{{"path", dir.str("pipe")}}).json, R"({"content":"","size":0})");
+}
+
 TEST(ReadFileContent, ReportsAFileItMayNotRead) {
   TempDir dir;
   write_bytes(dir / "private.txt", "secret");
@@ -96,6 +105,20 @@ TEST(WriteFileContent, StoresTheTextExactlyAndReportsProgress) {
   EXPECT_TRUE(emptied.answer.ok);
   EXPECT_EQ(fs::file_size(dir / "new.txt"), 0u);
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"new.txt"});  // no temporary file left
+}
+
+TEST(WriteFileContent, AStandardOutputNobodyReadsDoesNotStopTheWrite) {
+  TempDir dir;
+  auto result = run_in_child({}, [&] {
+    int ends[2];
+    if (::pipe(ends) != 0) return std::string("no pipe");
+    ::close(ends[0]);
+    ::dup2(ends[1], STDOUT_FILENO);
+    auto written = write_file_content(dir.str("saved.txt"), "text");
+    return written ? std::string("ok") : written.error();
+  });
+  EXPECT_EQ(result, "ok");
+  EXPECT_EQ(read_bytes(dir / "saved.txt"), "text");
 }
 
 TEST(WriteFileContent, ShowsTheCanonicalPathQuotedAndEscaped) {

@@ -102,6 +102,21 @@ describe('the frame', () => {
     expect(view.container.querySelector('.drag-overlay')).toBeNull();
   });
 
+  test('on macOS the page draws no menu bar', async () => {
+    vi.stubGlobal('navigator', { ...navigator, platform: 'MacIntel', clipboard: navigator.clipboard });
+    vi.resetModules();
+    try {
+      const { App: MacApp } = await import('./App');
+      (await import('./test/fakeDisk')).installFakeDisk();
+      const { container } = render(<MacApp />);
+      await waitFor(() => expect(container.querySelector('.app .tab-bar')).not.toBeNull());
+      expect(container.querySelector('.menu-bar')).toBeNull();
+    } finally {
+      vi.unstubAllGlobals();
+      vi.resetModules();
+    }
+  });
+
   test('a drag inside the page never navigates', async () => {
     await startApp();
     expect(fireEvent.dragOver(window)).toBe(false);
@@ -147,11 +162,19 @@ describe('shortcuts', () => {
     expect(view.container.querySelectorAll('.editor-panel')).toHaveLength(1);
   });
 
-  test('Ctrl+F and Ctrl+H open the find widget of the shown editor', async () => {
+  test('Ctrl+F and Ctrl+H open the find widget of the shown editor, never of a removed one', async () => {
     const { editor } = await startApp();
+    const single = editor();
     keyDown('f');
     keyDown('h');
-    expect(editor().triggered).toEqual(['actions.find', 'editor.action.startFindReplaceAction']);
+    expect(single.triggered).toEqual(['actions.find', 'editor.action.startFindReplaceAction']);
+
+    keyDown('\\');
+    await waitFor(() => expect(single.disposed).toBe(true));
+    const left = FakeEditor.all[0];
+    keyDown('f');
+    expect(left.triggered).toEqual(['actions.find']);
+    expect(single.triggered).toHaveLength(2);
   });
 });
 

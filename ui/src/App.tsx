@@ -25,6 +25,7 @@ import type { ShellActions } from './shell/actions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
+import { useValueAfterPaint } from './shell/useValueAfterPaint';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
 import { lineCount } from './utils/lineCount';
@@ -65,6 +66,16 @@ export function App() {
 
   const activeContent = activeTab?.content;
   const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
+  // The status bar counts words over the whole text; a key press paints before they are counted.
+  const countedContent = useValueAfterPaint(activeContent ?? '');
+
+  const becomeFindTarget = (editor: CodeEditor) => {
+    findTarget.current = editor;
+    // A layout change disposes the editor before its successor reports; until then nothing is found.
+    editor.onDidDispose(() => {
+      if (findTarget.current === editor) findTarget.current = null;
+    });
+  };
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
 
@@ -260,7 +271,7 @@ export function App() {
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
                     onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
-                    onLeftEditorReady={(editor) => (findTarget.current = editor)}
+                    onLeftEditorReady={becomeFindTarget}
                   />
                 ) : (
                   <TabEditor
@@ -268,7 +279,7 @@ export function App() {
                     settings={editorSettings}
                     onChange={(text) => updateTabContent(activeTab.id, text)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
-                    onEditorReady={(editor) => (findTarget.current = editor)}
+                    onEditorReady={becomeFindTarget}
                   />
                 )}
               </div>
@@ -281,7 +292,7 @@ export function App() {
               language={activeTab.language}
               encoding={activeTab.encoding}
               eol={activeTab.eol}
-              content={activeTab.content}
+              content={countedContent}
               fileSize={activeTab.content.length}
               selectionLength={0}
               fontSize={fontSize}

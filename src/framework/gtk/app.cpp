@@ -1,7 +1,6 @@
 #include "framework/gtk/app.hpp"
 
-#include <cstdlib>
-
+#include "framework/app_paths.hpp"
 #include "framework/gtk/window.hpp"
 
 namespace framework {
@@ -27,15 +26,7 @@ App::App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandH
 App::~App() = default;
 
 std::expected<std::filesystem::path, std::string> App::app_config_dir() const {
-  std::filesystem::path base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config && config[0] == '/') {
-    base = config;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    return std::unexpected("unknown path");
-  }
-  return base / context_.config.package.identifier;
+  return framework::app_config_dir(context_.config.package.identifier);
 }
 
 std::shared_ptr<Dialogs> App::dialogs() const { return dialogs_; }

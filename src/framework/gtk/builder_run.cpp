@@ -40,7 +40,10 @@ std::string Builder::run(Context context) && {
   }
 
   if (!gtk_init_check()) fail_setup("cannot open the display");
-  g_set_prgname("qorvex-editor");
+  // The desktop entry, its window class and its theme icon all go by the package name.
+  const std::string& package_name = app->context().config.package.package_name;
+  g_set_prgname(package_name.c_str());
+  gtk_window_set_default_icon_name(package_name.c_str());
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   app->on_last_window_closed = [loop] { g_main_loop_quit(loop); };
   gtk::WebEnvironment web = gtk::create_web_environment(*app);

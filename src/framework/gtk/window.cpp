@@ -1,6 +1,9 @@
 #include "framework/gtk/window.hpp"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/main_thread.hpp"
@@ -33,6 +36,17 @@ nlohmann::json file_list_paths(const GValue* value) {
 
 nlohmann::json position(double x, double y) { return {{"x", x}, {"y", y}}; }
 
+using WeakWindow = std::weak_ptr<Window>;
+
+// Connects a handler that receives the window weakly; the signal's destroy
+// notify frees the reference, so a handler never outlives its connection.
+void connect(gpointer instance, const char* signal, GCallback handler, const WeakWindow& window) {
+  g_signal_connect_data(instance, signal, handler, new WeakWindow(window),
+                        [](gpointer data, GClosure*) { delete static_cast<WeakWindow*>(data); }, G_CONNECT_DEFAULT);
+}
+
+std::shared_ptr<Window> lock(gpointer data) { return static_cast<WeakWindow*>(data)->lock(); }
+
 }  // namespace
 
 std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, WebKitWebContext* context,
@@ -41,7 +55,8 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   auto self = std::shared_ptr<Window>(new Window(app, definition.label));
 
   auto content = g_object_ptr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-  const char* allow_list[] = {"qorvex://localhost/*", nullptr};
+  const std::string own_pages = std::string(app_origin) + "/*";
+  const char* allow_list[] = {own_pages.c_str(), nullptr};
   auto add_script = [&](std::string_view source) {
     const std::string text(source);
     WebKitUserScript* script =
@@ -58,28 +73,27 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
                                                                                nullptr)) {
     return std::unexpected("the request channel could not be registered");
   }
-  std::weak_ptr<Window> weak = self;
-  g_signal_connect_data(
-      content.get(), "script-message-with-reply-received::qorvex",
-      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                     gpointer data) -> gboolean {
-        if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) window->on_message(message, reply);
-        return TRUE;
-      }),
-      new std::weak_ptr<Window>(weak),
-      [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); }, G_CONNECT_DEFAULT);
+  const WeakWindow weak = self;
+  connect(content.get(), "script-message-with-reply-received::qorvex",
+          G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                         gpointer data) -> gboolean {
+            if (auto window = lock(data)) window->on_message(message, reply);
+            return TRUE;
+          }),
+          weak);
 
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  bool automation = false;
+  auto settings = g_object_ptr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  // A WebDriver session can only drive a view made for automation; only test builds make one.
 #ifdef QORVEX_AUTOMATION
-  automation = true;
+  const gboolean automation = TRUE;
+#else
+  const gboolean automation = FALSE;
 #endif
   self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "network-session", session,
-                                             "user-content-manager", content.get(), "settings", settings,
+                                             "user-content-manager", content.get(), "settings", settings.get(),
                                              "is-controlled-by-automation", automation, nullptr));
-  g_object_unref(settings);
   if (!self->view_) return std::unexpected("the web view could not be created");
 
   self->window_ = GTK_WINDOW(gtk_window_new());
@@ -92,22 +106,20 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   // WebKitGTK binds no zoom keys of its own, so with zoom hot keys off Ctrl+= and
   // Ctrl+- reach the page as plain key presses; nothing to switch off.
 
-  auto connect = [&](gpointer instance, const char* signal, GCallback callback) {
-    g_signal_connect_data(instance, signal, callback, new std::weak_ptr<Window>(weak),
-                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); },
-                          G_CONNECT_DEFAULT);
-  };
   connect(self->view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-            if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) window->on_load_changed(event);
-          }));
+            if (auto window = lock(data)) window->on_load_changed(event);
+          }),
+          weak);
   // A script's window.close() or the automation driver closing the browsing context.
   connect(self->view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-            if (auto window = static_cast<std::weak_ptr<Window>*>(data)->lock()) gtk_window_close(window->window_);
-          }));
+            if (auto window = lock(data)) gtk_window_close(window->window_);
+          }),
+          weak);
   connect(self->window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
-            auto window = static_cast<std::weak_ptr<Window>*>(data)->lock();
+            auto window = lock(data);
             return window ? window->on_close_request() : FALSE;
-          }));
+          }),
+          weak);
 
   if (definition.drag_drop_enabled) self->install_drop_target();
 
@@ -139,7 +151,15 @@ std::expected<void, std::string> Window::set_focus() {
       (gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED)) {
     return {};  // focusing never restores a minimised window
   }
-  gtk_window_present(window_);
+  // GTK stamps a plain present with the last input this window saw, and X
+  // ignores a focus change older than the current one, so a window the user
+  // left would never come back. The request happens now, on the user's behalf
+  // (they started the program again), so it carries the server's time.
+  guint32 now = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+  if (surface && GDK_IS_X11_SURFACE(surface)) now = gdk_x11_get_server_time(surface);
+#endif
+  gtk_window_present_with_time(window_, now);
   return {};
 }
 
@@ -176,7 +196,7 @@ void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   pending_.emplace(id, PendingReply{std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>(webkit_script_message_reply_ref(reply)),
                                     g_object_ptr<JSCContext>::share(jsc_value_get_context(message))});
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
-  std::weak_ptr<Window> weak = weak_from_this();
+  WeakWindow weak = weak_from_this();
   app_.route(*this, parsed["cmd"].get<std::string>(), std::move(args), [weak, id](bool ok, std::string json) {
     run_on_main([weak, id, ok, json = std::move(json)] {
       if (auto window = weak.lock()) window->answer(id, ok, json);
@@ -211,23 +231,21 @@ bool Window::on_close_request() {
   // session there). WebKit drops the calls a page makes while it is really
   // unloading, so the bridge runs those handlers in the live page first; the
   // window then goes without a navigation.
-  std::weak_ptr<Window> leaving = weak_from_this();
   webkit_web_view_evaluate_javascript(
       view_, leave_script, -1, nullptr, nullptr, nullptr,
       +[](GObject*, GAsyncResult*, gpointer data) {
-        std::unique_ptr<std::weak_ptr<Window>> weak(static_cast<std::weak_ptr<Window>*>(data));
+        std::unique_ptr<WeakWindow> weak(static_cast<WeakWindow*>(data));
         if (auto window = weak->lock()) window->closing_page_left_ = true;
       },
-      new std::weak_ptr<Window>(leaving));
+      new WeakWindow(weak_from_this()));
   closing_deadline_ = g_get_monotonic_time() + closing_bound_us;
-  std::weak_ptr<Window> weak = weak_from_this();
   g_timeout_add_full(
       G_PRIORITY_DEFAULT, 20,
       [](gpointer data) -> gboolean {
-        auto window = static_cast<std::weak_ptr<Window>*>(data)->lock();
+        auto window = lock(data);
         return window && window->closing_step() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
       },
-      new std::weak_ptr<Window>(weak), [](gpointer data) { delete static_cast<std::weak_ptr<Window>*>(data); });
+      new WeakWindow(weak_from_this()), [](gpointer data) { delete static_cast<WeakWindow*>(data); });
   return TRUE;
 }
 
@@ -239,66 +257,63 @@ bool Window::closing_step() {
   return false;
 }
 
+void Window::drag_moved(const GValue* paths, double x, double y) {
+  if (drag_.dropped) return;  // GTK may still report the position the drop happened at
+  drag_.positioned = true;
+  drag_.x = x;
+  drag_.y = y;
+  if (drag_.entered) {
+    emit(drag_drop_event, {{"type", "over"}, {"position", position(x, y)}});
+  } else if (paths) {
+    drag_.entered = true;
+    emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(paths)}, {"position", position(x, y)}});
+  }
+}
+
 void Window::install_drop_target() {
   // Capture phase: files dragged in from outside reach the page only as the
   // framework's drag events, never as HTML drops carrying files.
   GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
   gtk_drop_target_set_preload(target, TRUE);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
-  std::weak_ptr<Window> weak = weak_from_this();
-  auto connect = [&](const char* signal, GCallback callback) {
-    g_signal_connect_data(target, signal, callback, new std::weak_ptr<Window>(weak),
-                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Window>*>(data); },
-                          G_CONNECT_DEFAULT);
-  };
-  using Self = std::weak_ptr<Window>;
-  connect("enter", G_CALLBACK(+[](GtkDropTarget* target, double x, double y, gpointer data) -> GdkDragAction {
-            if (auto window = static_cast<Self*>(data)->lock()) {
-              window->dropped_ = false;
-              window->drag_x_ = x;
-              window->drag_y_ = y;
-              // The paths may still be on their way; enter goes out once they are read.
-              const GValue* value = gtk_drop_target_get_value(target);
-              window->drag_enter_pending_ = value == nullptr;
-              if (value) {
-                window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
-                                                {"position", position(x, y)}});
-              }
-            }
+  const WeakWindow weak = weak_from_this();
+  // GTK reports the drag entering before it knows where the pointer is, and the
+  // paths may still be on their way: enter goes out with the first position
+  // once the paths are read, every later position as over.
+  connect(target, "enter", G_CALLBACK(+[](GtkDropTarget*, double, double, gpointer data) -> GdkDragAction {
+            if (auto window = lock(data)) window->drag_ = Drag{};
             return GDK_ACTION_COPY;
-          }));
-  connect("notify::value", G_CALLBACK(+[](GtkDropTarget* target, GParamSpec*, gpointer data) {
-            auto window = static_cast<Self*>(data)->lock();
-            const GValue* value = gtk_drop_target_get_value(target);
-            if (!window || !window->drag_enter_pending_ || !value) return;
-            window->drag_enter_pending_ = false;
-            window->emit(drag_drop_event, {{"type", "enter"}, {"paths", file_list_paths(value)},
-                                            {"position", position(window->drag_x_, window->drag_y_)}});
-          }));
-  connect("motion", G_CALLBACK(+[](GtkDropTarget*, double x, double y, gpointer data) -> GdkDragAction {
-            if (auto window = static_cast<Self*>(data)->lock()) {
-              window->drag_x_ = x;
-              window->drag_y_ = y;
-              window->emit(drag_drop_event, {{"type", "over"}, {"position", position(x, y)}});
-            }
+          }),
+          weak);
+  connect(target, "motion", G_CALLBACK(+[](GtkDropTarget* target, double x, double y, gpointer data) -> GdkDragAction {
+            if (auto window = lock(data)) window->drag_moved(gtk_drop_target_get_value(target), x, y);
             return GDK_ACTION_COPY;
-          }));
-  connect("drop", G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double x, double y, gpointer data) -> gboolean {
-            if (auto window = static_cast<Self*>(data)->lock()) {
-              window->dropped_ = true;
-              window->drag_enter_pending_ = false;
+          }),
+          weak);
+  connect(target, "notify::value", G_CALLBACK(+[](GtkDropTarget* target, GParamSpec*, gpointer data) {
+            auto window = lock(data);
+            if (window && window->drag_.positioned) {
+              window->drag_moved(gtk_drop_target_get_value(target), window->drag_.x, window->drag_.y);
+            }
+          }),
+          weak);
+  connect(target, "drop", G_CALLBACK(+[](GtkDropTarget*, const GValue* value, double x, double y, gpointer data) -> gboolean {
+            if (auto window = lock(data)) {
+              window->drag_.dropped = true;
               window->emit(drag_drop_event,
                            {{"type", "drop"}, {"paths", file_list_paths(value)}, {"position", position(x, y)}});
             }
             return TRUE;
-          }));
-  connect("leave", G_CALLBACK(+[](GtkDropTarget*, gpointer data) {
-            auto window = static_cast<Self*>(data)->lock();
+          }),
+          weak);
+  connect(target, "leave", G_CALLBACK(+[](GtkDropTarget*, gpointer data) {
+            auto window = lock(data);
             // A finished drop is not also a drag that left.
-            if (!window || std::exchange(window->dropped_, false)) return;
-            window->drag_enter_pending_ = false;
+            if (!window || window->drag_.dropped || !window->drag_.entered) return;
+            window->drag_ = Drag{};
             window->emit(drag_drop_event, {{"type", "leave"}});
-          }));
+          }),
+          weak);
   gtk_widget_add_controller(GTK_WIDGET(view_), GTK_EVENT_CONTROLLER(target));
 }
 

@@ -64,6 +64,7 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   bool on_close_request();
   bool closing_step();
   void install_drop_target();
+  void drag_moved(const GValue* paths, double x, double y);
 
   App& app_;  // borrowed, outlives the window
   std::string label_;
@@ -82,10 +83,14 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   bool closing_page_left_ = false;
   std::int64_t closing_deadline_ = 0;
 
-  // Drag state: paths of the drag in progress, once the drop target has read them.
-  bool drag_enter_pending_ = false;
-  bool dropped_ = false;
-  double drag_x_ = 0, drag_y_ = 0;
+  // The drag of files in progress over the view.
+  struct Drag {
+    bool positioned = false;  // a position is known
+    bool entered = false;     // the page has been told of the drag
+    bool dropped = false;
+    double x = 0, y = 0;
+  };
+  Drag drag_;
 };
 
 }  // namespace framework::gtk

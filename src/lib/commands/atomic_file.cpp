@@ -104,11 +104,11 @@ std::expected<void, std::string> write_file_atomically(const std::filesystem::pa
   }
   if (exists && !S_ISREG(facts.st_mode)) return write_in_place(target, bytes);
 
-  if (exists) {
-    // Renaming only needs the folder's permission; a file this process may
-    // not write must stay refused as an in-place write would refuse it.
-    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (!probe) return std::unexpected(last_os_error());
+  // Renaming only needs the folder's permission; a file this process may not
+  // write (or one on a read-only mount) stays refused as writing it in place
+  // would refuse it. Asked without opening it, which watchers would see.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return std::unexpected(last_os_error());
   }
 
   auto temp = create_temp_beside(target, exists ? 0600 : 0666);

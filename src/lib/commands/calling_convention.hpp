@@ -88,6 +88,10 @@ nlohmann::ordered_json encode(T&& value) {
   }
 }
 
+// Compact JSON text of an answer. Written into a buffer sized beforehand,
+// since growing a document-sized text step by step costs more than encoding it.
+[[nodiscard]] std::string dump_compact(const nlohmann::ordered_json& answer);
+
 // Reads every page argument in order and stops at the first refusal.
 template <class... P>
 std::expected<std::tuple<Stored<P>...>, std::string> read_arguments(const CommandEntry& self,
@@ -138,7 +142,7 @@ void answer(framework::Responder& responder, std::expected<T, std::string> resul
   } else if constexpr (std::is_void_v<T>) {
     responder.resolve_encoded("null");
   } else {
-    responder.resolve_encoded(encode(std::move(*result)).dump());
+    responder.resolve_encoded(dump_compact(encode(std::move(*result))));
   }
 }
 

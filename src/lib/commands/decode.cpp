@@ -16,22 +16,29 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void append_utf8(std::string& out, char32_t cp) {
+// Writes `cp` as UTF-8 at `p`; returns the end of what it wrote.
+char* put_utf8(char* p, char32_t cp) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
+    *p++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *p++ = static_cast<char>(0xC0 | (cp >> 6));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *p++ = static_cast<char>(0xE0 | (cp >> 12));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    *p++ = static_cast<char>(0xF0 | (cp >> 18));
+    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return p;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  char buffer[4];
+  out.append(buffer, put_utf8(buffer, cp));
 }
 
 // Length of the ASCII run at the start of `bytes`, eight bytes at a time.
@@ -255,47 +262,61 @@ std::string decode_utf16(std::string_view text, bool big_endian) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t units = text.size() / 2;
   std::string out;
-  out.reserve(text.size() + text.size() / 2);
-  char16_t lead_surrogate = 0;
-  for (std::size_t u = 0; u < units; ++u) {
-    const unsigned char a = bytes[2 * u];
-    const unsigned char b = bytes[2 * u + 1];
-    const char16_t unit = big_endian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
-    if (lead_surrogate != 0) {
-      const char16_t lead = std::exchange(lead_surrogate, 0);
-      if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        append_utf8(out, 0x10000 + ((char32_t{lead} - 0xD800) << 10) + (unit - 0xDC00));
-        continue;
+  // Each unit gives at most three bytes (a pair gives four for two units).
+  out.resize_and_overwrite(units * 3 + 3, [&](char* start, std::size_t) {
+    char* p = start;
+    char16_t lead_surrogate = 0;
+    for (std::size_t u = 0; u < units; ++u) {
+      const unsigned char a = bytes[2 * u];
+      const unsigned char b = bytes[2 * u + 1];
+      const char16_t unit = big_endian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
+      if (lead_surrogate != 0) {
+        const char16_t lead = std::exchange(lead_surrogate, 0);
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+          p = put_utf8(p, 0x10000 + ((char32_t{lead} - 0xD800) << 10) + (unit - 0xDC00));
+          continue;
+        }
+        p = put_utf8(p, kReplacement);  // the unit itself is decoded below
       }
-      append_utf8(out, kReplacement);  // the unit itself is decoded below
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        lead_surrogate = unit;
+      } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        p = put_utf8(p, kReplacement);
+      } else {
+        p = put_utf8(p, unit);
+      }
     }
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      lead_surrogate = unit;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      append_utf8(out, kReplacement);
-    } else {
-      append_utf8(out, unit);
-    }
-  }
-  // A lone last byte and a lead surrogate left open end in one replacement.
-  if (lead_surrogate != 0 || text.size() % 2 != 0) append_utf8(out, kReplacement);
+    // A lone last byte and a lead surrogate left open end in one replacement.
+    if (lead_surrogate != 0 || text.size() % 2 != 0) p = put_utf8(p, kReplacement);
+    return static_cast<std::size_t>(p - start);
+  });
   return out;
 }
 
 std::string decode_windows1252(std::string_view text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
-  std::string out;
-  out.reserve(size + size / 2);
-  std::size_t i = 0;
-  while (i < size) {
-    const std::size_t run = ascii_prefix(bytes + i, size - i);
-    out.append(text.substr(i, run));
-    i += run;
-    if (i == size) break;
-    const unsigned char byte = bytes[i++];
-    append_utf8(out, byte < 0xA0 ? char32_t{kWindows1252High[byte - 0x80]} : char32_t{byte});
+  // Bytes below 0x80 stay one byte, 0xA0..0xFF become two, and the table's
+  // characters two or three: count first, so the text is allocated once, exactly.
+  std::size_t length = size;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (bytes[i] >= 0x80) length += bytes[i] < 0xA0 && kWindows1252High[bytes[i] - 0x80] >= 0x800 ? 2 : 1;
   }
+  std::string out;
+  out.resize_and_overwrite(length, [&](char* start, std::size_t) {
+    char* p = start;
+    std::size_t i = 0;
+    while (i < size) {
+      const std::size_t run = ascii_prefix(bytes + i, size - i);
+      std::memcpy(p, bytes + i, run);
+      p += run;
+      i += run;
+      if (i == size) break;
+      const unsigned char byte = bytes[i++];
+      p = put_utf8(p, byte < 0xA0 ? char32_t{kWindows1252High[byte - 0x80]} : char32_t{byte});
+    }
+    return static_cast<std::size_t>(p - start);
+  });
   return out;
 }
 

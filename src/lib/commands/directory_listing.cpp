@@ -36,6 +36,7 @@ std::string join(const std::string& folder, std::string_view name) {
 
 nlohmann::ordered_json serialize_file_entry(const FileEntry& entry) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out.get_ref<nlohmann::ordered_json::object_t&>().reserve(5);  // growing would copy the values
   out["name"] = entry.name;
   out["path"] = entry.path;
   out["is_directory"] = entry.is_directory;

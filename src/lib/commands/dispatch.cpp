@@ -13,16 +13,17 @@
 #include "lib/commands/document_files.hpp"
 #include "lib/commands/file_times.hpp"
 #include "lib/commands/native_dialogs.hpp"
-#include "lib/commands/settings_store.hpp"
 #include "lib/commands/native_menu.hpp"
+#include "lib/commands/settings_store.hpp"
 
 namespace host {
 
 namespace {
 
-// Every command the page may call, with its argument keys in reading order.
-// Names are matched byte for byte; a name missing here is refused by the
-// framework as not found.
+// Every command the page may call: command<function>("name", keys...), one
+// key per page argument in the function's parameter order (see
+// calling_convention.hpp). Names are matched byte for byte; a name missing
+// here is refused by the framework as not found.
 constexpr auto kCommands = std::to_array<CommandEntry>({
     // Document files.
     command<read_file_content>("read_file_content", "path"),

@@ -1,9 +1,12 @@
 #include "lib/commands/document_files.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,8 +21,17 @@ namespace host {
 namespace {
 
 // One whole line per call, flushed, so lines of concurrent writes interleave
-// only line by line. A closed standard output just drops the line.
+// only line by line. A closed standard output just drops the line; so does a
+// pipe whose reader went away, which must not end the process: this thread
+// takes the broken pipe as an error instead of a signal.
 void print_progress_line(std::string line) {
+  thread_local const bool broken_pipe_is_an_error = [] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    return pthread_sigmask(SIG_BLOCK, &signals, nullptr) == 0;
+  }();
+  (void)broken_pipe_is_an_error;
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
@@ -34,16 +46,20 @@ std::string one_decimal(double value) {
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
                                                         std::uint64_t expected_size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe without a writer reads as empty instead of
+  // holding a worker forever. Regular files do not notice the flag.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(last_os_error());
+  // The size was checked, but a device such as /dev/zero reports 0 and never
+  // ends, and a file may grow after the check: the read stops one byte past
+  // the limit so memory stays bounded by it.
+  constexpr std::size_t kReadLimit = MAX_FILE_SIZE + 1;
   std::string bytes;
   int error = 0;
-  // One byte more than expected, so that seeing the end needs no second buffer;
-  // more only if the file grew since its size was taken.
-  std::size_t capacity = static_cast<std::size_t>(expected_size) + 1;
+  // One byte more than expected, so that seeing the end needs no second buffer.
+  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(expected_size + 1, kReadLimit));
   std::size_t filled = 0;
-  while (error == 0) {
-    bool at_end = false;
+  for (bool at_end = false; !at_end && error == 0;) {
     bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
       while (filled < size) {
         const ssize_t got = ::read(fd, data + filled, size - filled);
@@ -60,8 +76,8 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
       }
       return filled;
     });
-    if (at_end) break;
-    capacity *= 2;
+    if (filled >= kReadLimit) error = EFBIG;
+    capacity = std::min(capacity * 2, kReadLimit);
   }
   ::close(fd);
   if (error != 0) return std::unexpected(os_error(error));
@@ -94,6 +110,9 @@ void append_hex(std::string& out, unsigned value) {
 
 void to_json(nlohmann::ordered_json& out, FileContent&& value) {
   out = nlohmann::ordered_json::object();
+  // The ordered object copies its values when it grows: room first, so the
+  // text is moved in once and never copied.
+  out.get_ref<nlohmann::ordered_json::object_t&>().reserve(2);
   out["content"] = std::move(value.content);
   out["size"] = value.size;
 }

@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { onDragDropEvent } from '../framework';
-import { endSubscription } from './subscriptions';
+import { endSubscription, subscription } from './subscriptions';
 import { useLatest } from './useLatest';
 
 /**
@@ -13,19 +13,19 @@ export function useDroppedFiles(
 ): void {
   const latest = useLatest({ setDragActive, openFile });
   useEffect(() => {
-    const subscription = onDragDropEvent(async (event) => {
+    const drags = subscription(onDragDropEvent(async (event) => {
       if (event.type === 'enter') latest.current.setDragActive(true);
       else if (event.type === 'leave') latest.current.setDragActive(false);
       else if (event.type === 'drop') {
         latest.current.setDragActive(false);
         for (const path of event.paths) await latest.current.openFile(path);
       }
-    });
+    }));
     const cancel = (event: DragEvent) => event.preventDefault();
     window.addEventListener('dragover', cancel);
     window.addEventListener('drop', cancel);
     return () => {
-      endSubscription(subscription);
+      endSubscription(drags);
       window.removeEventListener('dragover', cancel);
       window.removeEventListener('drop', cancel);
     };

@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { listen } from '../framework';
 import type { ShellActions } from './actions';
 import { MENU_EVENT_NAMES, runMenuEvent } from './menuEvents';
-import { endSubscription } from './subscriptions';
+import { endSubscription, subscription } from './subscriptions';
 import { useLatest } from './useLatest';
 
 /** Subscribes to every `menu-` event once; each event acts on the state of the moment. */
@@ -10,8 +10,10 @@ export function useMenuEvents(actions: ShellActions, recentFiles: readonly strin
   const latest = useLatest({ actions, recentFiles });
   useEffect(() => {
     const subscriptions = MENU_EVENT_NAMES.map((name) =>
-      listen<unknown>(name, (event) =>
-        runMenuEvent(name, event.payload, latest.current.actions, latest.current.recentFiles),
+      subscription(
+        listen<unknown>(name, (event) =>
+          runMenuEvent(name, event.payload, latest.current.actions, latest.current.recentFiles),
+        ),
       ),
     );
     return () => subscriptions.forEach(endSubscription);

@@ -58,6 +58,7 @@ export class FakeEditor {
   disposed = false;
   private cursorListeners: Listener<{ position: Position }>[] = [];
   private contentListeners: Listener<unknown>[] = [];
+  private disposeListeners: (() => void)[] = [];
 
   constructor(model: FakeModel) {
     this.model = model;
@@ -86,6 +87,9 @@ export class FakeEditor {
   onDidChangeModelContent(listener: Listener<unknown>) {
     this.contentListeners.push(listener);
   }
+  onDidDispose(listener: () => void) {
+    this.disposeListeners.push(listener);
+  }
   focus() {
     this.focused = true;
   }
@@ -95,6 +99,7 @@ export class FakeEditor {
   dispose() {
     this.disposed = true;
     FakeEditor.all = FakeEditor.all.filter((editor) => editor !== this);
+    for (const listener of this.disposeListeners) listener();
   }
   /** What a user's typing does: new text, then the caret after it. */
   type(text: string, caret: Position) {

@@ -28,9 +28,11 @@
     if (receiver) receiver(event, payload);
   }
 
-  // Called by the host when the window closes: the page's goodbye handlers run
-  // while the page is still live, so the calls they start reach the host.
+  // Called by the host when the window closes: the page's goodbye handlers run,
+  // in the order a navigation would run them, while the page is still live, so
+  // the calls they start reach the host. Nothing here can keep the window open.
   function leave() {
+    window.dispatchEvent(new Event('beforeunload', { cancelable: true }));
     window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
     window.dispatchEvent(new Event('unload'));
   }

@@ -1,0 +1,127 @@
+// The scripts the framework injects into the application's pages, run in jsdom
+// against a fake of the web view's message handler.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { describe, it } from 'node:test';
+
+const require = createRequire(new URL('../../ui/package.json', import.meta.url));
+const { JSDOM } = require('jsdom');
+
+const script = (name) =>
+  readFileSync(new URL(`../../src/framework/gtk/scripts/${name}`, import.meta.url), 'utf8');
+
+// A page with the bridge installed; `reply(message)` plays the host.
+function page(reply, body = '') {
+  const dom = new JSDOM(`<!doctype html><body>${body}</body>`, {
+    runScripts: 'outside-only',
+    url: 'qorvex://localhost/index.html',
+  });
+  const posted = [];
+  dom.window.webkit = {
+    messageHandlers: {
+      qorvex: {
+        postMessage: (message) => {
+          posted.push(JSON.parse(message));
+          return Promise.resolve(reply(JSON.parse(message)));
+        },
+      },
+    },
+  };
+  dom.window.eval(script('bridge.js'));
+  return { window: dom.window, posted };
+}
+
+describe('the bridge', () => {
+  it('resolves with the JSON answer and rejects with the plain error value', async () => {
+    const { window, posted } = page(({ cmd }) =>
+      cmd === 'read_settings' ? '1{"theme":"dark","fontSize":14}' : '0"Command nope not found"',
+    );
+    const ipc = window.__qorvexIpc;
+    assert.deepEqual({ ...(await ipc.invoke('read_settings', { a: 1 })) }, { theme: 'dark', fontSize: 14 });
+    await assert.rejects(ipc.invoke('nope'), (error) => error === 'Command nope not found');
+    assert.deepEqual(posted, [
+      { cmd: 'read_settings', args: { a: 1 } },
+      { cmd: 'nope', args: {} },
+    ]);
+  });
+
+  it('rejects arguments that cannot be sent as JSON without calling the host', async () => {
+    const { window, posted } = page(() => '1null');
+    const cyclic = {};
+    cyclic.self = cyclic;
+    await assert.rejects(window.__qorvexIpc.invoke('write_settings', cyclic), (error) => typeof error === 'string');
+    assert.equal(posted.length, 0);
+  });
+
+  it('hands host events to the one receiver and cannot be replaced by the page', () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    const events = [];
+    ipc.onEvent((event, payload) => events.push([event, payload]));
+    ipc.__emit('qorvex://drag-drop', { type: 'leave' });
+    assert.deepEqual(events, [['qorvex://drag-drop', { type: 'leave' }]]);
+    window.eval('window.__qorvexIpc = { invoke() {} }');
+    assert.equal(window.__qorvexIpc, ipc);
+    assert.throws(() => window.eval('"use strict"; window.__qorvexIpc.invoke = null'));
+  });
+
+  it("runs the page's goodbye handlers in a navigation's order when the window leaves", () => {
+    const { window } = page(() => '1null');
+    const seen = [];
+    window.addEventListener('beforeunload', (event) => {
+      event.preventDefault();  // asking to stay changes nothing here
+      seen.push('beforeunload');
+    });
+    window.addEventListener('pagehide', (event) => seen.push(`pagehide persisted=${event.persisted}`));
+    window.addEventListener('unload', () => seen.push('unload'));
+    window.__qorvexIpc.__leave();
+    assert.deepEqual(seen, ['beforeunload', 'pagehide persisted=false', 'unload']);
+  });
+});
+
+describe('the link-click script', () => {
+  const links = `
+    <a id="blank" href="https://example.org/a" target="_blank"><span id="inner">text</span></a>
+    <a id="plain" href="http://example.org/b">plain</a>
+    <a id="mail" href="mailto:me@example.org">mail</a>
+    <a id="tel" href="tel:+123">tel</a>
+    <a id="file" href="file:///etc/hosts" target="_blank">file</a>
+    <a id="custom" href="qorvex://localhost/x" target="_blank">own</a>
+    <a id="bare" target="_blank">no href</a>`;
+
+  const cases = [
+    { name: 'target _blank https', id: 'blank', opens: 'https://example.org/a' },
+    { name: 'inside the link', id: 'inner', opens: 'https://example.org/a' },
+    { name: 'ctrl-click http', id: 'plain', init: { ctrlKey: true }, opens: 'http://example.org/b' },
+    { name: 'shift-click mailto', id: 'mail', init: { shiftKey: true }, opens: 'mailto:me@example.org' },
+    { name: 'ctrl-click tel', id: 'tel', init: { ctrlKey: true }, opens: 'tel:+123' },
+    { name: 'plain click without _blank', id: 'plain' },
+    { name: 'alt held', id: 'blank', init: { altKey: true } },
+    { name: 'meta held', id: 'blank', init: { metaKey: true } },
+    { name: 'middle button', id: 'blank', init: { button: 1 } },
+    { name: 'file link', id: 'file' },
+    { name: "the application's own scheme", id: 'custom' },
+    { name: 'no href', id: 'bare' },
+    { name: 'already prevented', id: 'blank', prevented: true },
+  ];
+
+  for (const { name, id, init = {}, opens, prevented = false } of cases) {
+    it(`${opens ? 'opens' : 'leaves'} a click: ${name}`, () => {
+      const { window, posted } = page(() => '1null', links);
+      window.eval(script('link_click.js'));
+      const target = window.document.getElementById(id);
+      if (prevented) target.addEventListener('click', (event) => event.preventDefault());
+      const click = new window.MouseEvent('click', { bubbles: true, cancelable: true, composed: true, ...init });
+      target.dispatchEvent(click);
+      if (opens) {
+        assert.deepEqual(posted, [{ cmd: 'plugin:opener|open_url', args: { url: opens } }]);
+        assert.equal(click.defaultPrevented, true);
+      } else {
+        assert.deepEqual(posted, []);
+        assert.equal(click.defaultPrevented, prevented);
+      }
+    });
+  }
+});
