@@ -99,6 +99,23 @@ describe('dialogs and text tools', () => {
   const click = (driver, element) => script(driver, 'arguments[0].click()', element);
   const present = async (driver, css) => (await driver.findElements(By.css(css))).length > 0 || undefined;
 
+  async function fromViewMenu(driver, entry) {
+    await click(driver, await driver.findElement(By.xpath("//div[contains(@class,'menu-item') and starts-with(normalize-space(.),'View')]")));
+    await click(driver, await driver.findElement(By.xpath(`//*[contains(@class,'menu-option')][normalize-space(.)='${entry}']`)));
+  }
+
+  /**
+   * Gives the focus to the element and waits until it stays there: the editor takes the focus
+   * back, and may be built anew, while its first document comes up.
+   */
+  async function focusSteadily(driver, css) {
+    const focus = () => script(driver, 'const e = document.querySelector(arguments[0]); e?.focus(); return !!e && document.activeElement === e', css);
+    const stillThere = () => script(driver, 'return document.activeElement === document.querySelector(arguments[0])', css);
+    await until(`a steady focus on ${css}`, async () => ((await focus()) && (await sleep(500), await stillThere())) || undefined, 10000);
+  }
+
+  const focusOutsideEditor = (driver) => focusSteadily(driver, '.tab-new');
+
   const waitForFile = (path, content) =>
     until(`${path} to hold the expected text`, () => readFileSync(path, 'utf8') === content || undefined, 10000).catch(() =>
       assert.equal(readFileSync(path, 'utf8'), content),
@@ -121,7 +138,7 @@ describe('dialogs and text tools', () => {
     await keys('ctrl+s');
     await waitForFile(file, '{\n  "b": 1,\n  "a": [\n    true,\n    null\n  ]\n}');
 
-    await script(driver, "document.querySelector('.monaco-editor textarea').focus()");
+    await focusSteadily(driver, '.monaco-editor textarea');
     await keys('ctrl+z', 'ctrl+s');
     await waitForFile(file, original);
   });
@@ -132,11 +149,8 @@ describe('dialogs and text tools', () => {
     writeFileSync(file, Array.from({ length: 120 }, (_, i) => `line ${i + 1}`).join('\n'));
     const { driver } = await startWith(dirs, file);
 
-    // From outside the editor, which keeps Ctrl+G for its own quick go-to. The editor takes the
-    // focus once the restored file shows, so the focus is moved until it stays put.
-    const focusNewTabButton = () => script(driver, "const b = document.querySelector('.tab-new'); b.focus(); return document.activeElement === b");
-    const stillThere = () => script(driver, "return document.activeElement === document.querySelector('.tab-new')");
-    await until('the focus outside the editor', async () => ((await focusNewTabButton()) && (await sleep(500), await stillThere())) || undefined, 10000);
+    // From outside the editor, which keeps Ctrl+G for its own quick go-to.
+    await focusOutsideEditor(driver);
     await keys('ctrl+g');
     await until('the Go to Line dialog', () => present(driver, '.modal-input'), 5000);
     await type('120');
@@ -156,8 +170,7 @@ describe('dialogs and text tools', () => {
     const first = await start(dirs);
 
     const openSettings = async (driver) => {
-      await click(driver, await driver.findElement(By.xpath("//div[contains(@class,'menu-item') and starts-with(normalize-space(.),'View')]")));
-      await click(driver, await driver.findElement(By.xpath("//*[contains(@class,'menu-option')][normalize-space(.)='Preferences...']")));
+      await fromViewMenu(driver, 'Preferences...');
       return driver.findElement(By.id('settings-font-family'));
     };
 
@@ -172,5 +185,35 @@ describe('dialogs and text tools', () => {
     assert.equal((await call(second.driver, 'read_settings')).value.fontFamily, 'Fira Code');
     const reopened = await openSettings(second.driver);
     assert.equal(await script(second.driver, 'return arguments[0].value', reopened), 'Fira Code');
+  });
+
+  it('recording Ctrl+W keeps an unsaved tab open, and the saved shortcut is the one that works', async () => {
+    const dirs = userDirs();
+    reopening(dirs, []);
+    const { driver } = await start(dirs);
+    const tabCount = async () => (await driver.findElements(By.css('.tab'))).length;
+    await focusSteadily(driver, '.monaco-editor textarea');
+    await type('unsaved words');
+    // Every typed key must have reached the editor before the focus moves on.
+    const shownText = () => script(driver, "return document.querySelector('.monaco-editor .view-lines').textContent.replace(/\\u00a0/g, ' ')");
+    await until('the typed text', async () => (await shownText()) === 'unsaved words' || undefined, 5000);
+    assert.ok(await present(driver, '.tab.active .dirty-indicator'));
+
+    await fromViewMenu(driver, 'Keyboard Shortcuts...');
+    const goToLineField = '.keybinding-input[aria-label="Go to Line"]';
+    await focusSteadily(driver, goToLineField);
+    const goToLine = await driver.findElement(By.css(goToLineField));
+    await until('the recording row', async () => (await goToLine.getAttribute('value')) === 'Press keys...' || undefined, 5000);
+    await keys('ctrl+w');
+    await until('the recorded combination', async () => (await goToLine.getAttribute('value')) === 'Cmd+W' || undefined, 5000);
+    assert.equal(await tabCount(), 1);
+    await click(driver, await driver.findElement(By.css('.keybinding-modal .modal-button-primary')));
+    await until('the stored shortcut', () => storedSettings(dirs).keybindings.goToLine === 'Cmd+W' || undefined, 5000);
+
+    await focusOutsideEditor(driver);
+    await keys('ctrl+w');
+    await until('the Go to Line dialog', () => present(driver, '.modal-input'), 5000);
+    assert.equal(await tabCount(), 1);
+    assert.ok(await present(driver, '.tab.active .dirty-indicator'));
   });
 });
