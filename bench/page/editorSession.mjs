@@ -2,35 +2,17 @@
 // WebDriver, with its own settings folder, so measurements never touch the user's files.
 
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+import { writeSettings } from '../../tests/e2e/harness.mjs';
+
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { Builder } = require('selenium-webdriver');
-
-/** The settings record the host stores, all sixteen keys. */
-export const STORED_DEFAULTS = {
-  theme: 'dark',
-  fontFamily: 'Consolas',
-  fontSize: 14,
-  wordWrap: false,
-  recentFiles: [],
-  lastSession: [],
-  autosave: 'off',
-  autosaveDelay: 2000,
-  showMinimap: false,
-  editorTheme: 'vs-dark',
-  keybindings: {},
-  sortJsonKeys: false,
-  openedFolder: null,
-  sidebarWidth: 250,
-  sidebarCollapsed: false,
-  activeTabPath: null,
-};
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -75,11 +57,7 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
   const dir = mkdtempSync(join(tmpdir(), 'qorvex-bench-'));
   const settings = prepare(dir);
   const configHome = join(dir, 'config');
-  mkdirSync(join(configHome, 'com.brenlow.qorvex'), { recursive: true });
-  writeFileSync(
-    join(configHome, 'com.brenlow.qorvex', 'settings.json'),
-    JSON.stringify({ ...STORED_DEFAULTS, ...settings }, null, 2),
-  );
+  writeSettings(configHome, settings);
 
   const display = freeDisplay();
   const xvfb = spawn('Xvfb', [`:${display}`, '-screen', '0', '1280x900x24', '-noreset'], { stdio: 'ignore' });

@@ -190,10 +190,11 @@ export async function call(driver, cmd, args = {}) {
   );
 }
 
+const settingsPath = (configDir) => join(configDir, 'com.brenlow.qorvex', 'settings.json');
+
 /** Writes a complete settings file for the user of `configDir`; `fields` override the defaults. */
 export function writeSettings(configDir, fields) {
-  const folder = join(configDir, 'com.brenlow.qorvex');
-  mkdirSync(folder, { recursive: true });
+  mkdirSync(join(configDir, 'com.brenlow.qorvex'), { recursive: true });
   const settings = {
     theme: 'dark',
     fontFamily: 'Consolas',
@@ -213,7 +214,14 @@ export function writeSettings(configDir, fields) {
     activeTabPath: null,
     ...fields,
   };
-  writeFileSync(join(folder, 'settings.json'), JSON.stringify(settings, null, 2));
+  writeFileSync(settingsPath(configDir), JSON.stringify(settings, null, 2));
 }
+
+/** The settings file of the user of `configDir` as the host last wrote it. */
+export const readSettings = (configDir) => JSON.parse(readFileSync(settingsPath(configDir), 'utf8'));
+
+/** Stored session entries that reopen `paths` with the caret at the top. */
+export const storedSession = (...paths) =>
+  paths.map((path) => ({ path, cursor_line: 1, cursor_column: 1, scroll_top: 0, scroll_left: 0, is_untitled: false }));
 
 export { until, sleep };

@@ -8,39 +8,9 @@ import { join } from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { launchEditor, makeUserDirs, sleep, startDisplay, until } from './harness.mjs';
+import { launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
 
 const run = promisify(execFile);
-
-/** The sixteen keys the host stores; a test overrides the ones it needs. */
-const STORED_DEFAULTS = {
-  theme: 'dark',
-  fontFamily: 'Consolas',
-  fontSize: 14,
-  wordWrap: false,
-  recentFiles: [],
-  lastSession: [],
-  autosave: 'off',
-  autosaveDelay: 2000,
-  showMinimap: false,
-  editorTheme: 'vs-dark',
-  keybindings: {},
-  sortJsonKeys: false,
-  openedFolder: null,
-  sidebarWidth: 250,
-  sidebarCollapsed: false,
-  activeTabPath: null,
-};
-
-const settingsFile = (dirs) => join(dirs.config, 'com.brenlow.qorvex', 'settings.json');
-
-function writeSettings(dirs, fields) {
-  mkdirSync(join(dirs.config, 'com.brenlow.qorvex'), { recursive: true });
-  writeFileSync(settingsFile(dirs), JSON.stringify({ ...STORED_DEFAULTS, ...fields }, null, 2));
-}
-
-const session = (...paths) =>
-  paths.map((path) => ({ path, cursor_line: 1, cursor_column: 1, scroll_top: 0, scroll_left: 0, is_untitled: false }));
 
 describe('the page in the editor', () => {
   let display;
@@ -119,7 +89,7 @@ describe('the page in the editor', () => {
     mkdirSync(docs);
     const [a, b, c] = ['a.txt', 'b.txt', 'c.txt'].map((name) => join(docs, name));
     for (const path of [a, b, c]) writeFileSync(path, `text of ${path.slice(-5)}`);
-    writeSettings(dirs, { lastSession: session(a, b, c), activeTabPath: b });
+    writeSettings(dirs.config, { lastSession: storedSession(a, b, c), activeTabPath: b });
 
     const { page } = await start(dirs);
     await until('the restored tabs', async () => (await tabNames(page)).length === 3 || undefined, 20000);
@@ -150,13 +120,13 @@ describe('the page in the editor', () => {
 
   it('keeps a font size set with Ctrl+= across a restart', async () => {
     const dirs = makeUserDirs();
-    writeSettings(dirs, { fontSize: 20 });
+    writeSettings(dirs.config, { fontSize: 20 });
     const first = await start(dirs);
     const zoom = (page) => page(`return document.querySelector('.status-zoom-value')?.textContent ?? null`);
     await until('the status bar', async () => (await zoom(first.page)) === '🔍 20', 20000);
     await keys('ctrl+equal');
     await until('the larger font', async () => (await zoom(first.page)) === '🔍 21', 5000);
-    await until('the stored font size', () => JSON.parse(readFileSync(settingsFile(dirs), 'utf8')).fontSize === 21, 5000);
+    await until('the stored font size', () => readSettings(dirs.config).fontSize === 21, 5000);
     await first.editor.close();
     assert.equal(await first.editor.exitCode(), 0);
 

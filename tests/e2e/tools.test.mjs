@@ -2,44 +2,21 @@
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { call, launchEditor, makeUserDirs, sleep, startDisplay, until } from './harness.mjs';
+import { call, launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { By } = require('selenium-webdriver');
 const run = promisify(execFile);
 
-/** A settings file, the stored record whole, that reopens `paths` at start-up, the first one active. */
-function reopening(dirs, paths) {
-  const folder = join(dirs.config, 'com.brenlow.qorvex');
-  mkdirSync(folder, { recursive: true });
-  const settings = {
-    theme: 'dark',
-    fontFamily: 'Consolas',
-    fontSize: 14,
-    wordWrap: false,
-    recentFiles: [],
-    lastSession: paths.map((path) => ({ path, cursor_line: 1, cursor_column: 1, scroll_top: 0, scroll_left: 0, is_untitled: false })),
-    autosave: 'off',
-    autosaveDelay: 2000,
-    showMinimap: false,
-    editorTheme: 'vs-dark',
-    keybindings: {},
-    sortJsonKeys: false,
-    openedFolder: null,
-    sidebarWidth: 250,
-    sidebarCollapsed: false,
-    activeTabPath: paths[0] ?? null,
-  };
-  writeFileSync(join(folder, 'settings.json'), JSON.stringify(settings, null, 2));
-}
-
-const storedSettings = (dirs) => JSON.parse(readFileSync(join(dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+/** A settings file that reopens `paths` at start-up, the first one active. */
+const reopening = (dirs, paths) =>
+  writeSettings(dirs.config, { lastSession: storedSession(...paths), activeTabPath: paths[0] ?? null });
 
 describe('dialogs and text tools', () => {
   let display;
@@ -177,7 +154,7 @@ describe('dialogs and text tools', () => {
     const font = await openSettings(first.driver);
     await script(first.driver, "arguments[0].value = 'Fira Code'; arguments[0].dispatchEvent(new Event('change', { bubbles: true }))", font);
     await click(first.driver, await first.driver.findElement(By.xpath("//button[normalize-space(.)='Save']")));
-    await until('the stored font', () => storedSettings(dirs).fontFamily === 'Fira Code' || undefined, 5000);
+    await until('the stored font', () => readSettings(dirs.config).fontFamily === 'Fira Code' || undefined, 5000);
     await first.close();
     assert.equal(await first.exitCode(), 0);
 
@@ -208,7 +185,7 @@ describe('dialogs and text tools', () => {
     await until('the recorded combination', async () => (await goToLine.getAttribute('value')) === 'Cmd+W' || undefined, 5000);
     assert.equal(await tabCount(), 1);
     await click(driver, await driver.findElement(By.css('.keybinding-modal .modal-button-primary')));
-    await until('the stored shortcut', () => storedSettings(dirs).keybindings.goToLine === 'Cmd+W' || undefined, 5000);
+    await until('the stored shortcut', () => readSettings(dirs.config).keybindings.goToLine === 'Cmd+W' || undefined, 5000);
 
     await focusOutsideEditor(driver);
     await keys('ctrl+w');

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { call, editorBinary, launchEditor, makeUserDirs, startDisplay, until, userEnv, writeSettings } from './harness.mjs';
+import { call, editorBinary, launchEditor, makeUserDirs, readSettings, startDisplay, until, userEnv, writeSettings } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -164,7 +164,7 @@ describe('the editor window', () => {
       );
       await restored.close();
       assert.equal(await restored.exitCode(), 0);
-      const settings = JSON.parse(readFileSync(join(dirs.config, 'com.brenlow.qorvex', 'settings.json'), 'utf8'));
+      const settings = readSettings(dirs.config);
       assert.equal(settings.activeTabPath, document);
       assert.deepEqual(settings.lastSession.map((file) => [file.path, file.cursor_line, file.cursor_column]), [[document, 3, 7]]);
       for (const event of ['pagehide', 'unload']) {

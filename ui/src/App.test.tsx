@@ -1,29 +1,16 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { describe, expect, test, vi } from 'vitest';
 import { App } from './App';
 import { DEFAULT_SETTINGS } from './settings';
 import { DRAG_DROP_EVENT } from './framework';
 import { fileWatcher } from './services/fileWatcher';
-import { toastManager } from './services/toastManager';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
-import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './test/fakeDisk';
-import { FakeEditor, resetFakeMonaco } from './test/fakeMonaco';
+import { resetAppBetweenTests, settle, startApp } from './test/app';
+import { installFakeDisk } from './test/fakeDisk';
+import { FakeEditor } from './test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
-
-const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
-
-async function startApp(files: Record<string, FakeFile> = {}, options: FakeDiskOptions = {}) {
-  const disk = installFakeDisk(files, options);
-  const view = render(<App />);
-  await waitFor(() => expect(screen.queryByText('Loading...')).toBeNull());
-  await settle();
-  const titles = () => disk.calls('plugin:window|set_title').map((args) => args.value);
-  const settingsWritten = () => disk.calls('write_settings').map((args) => args.settings as typeof DEFAULT_SETTINGS);
-  const editor = () => FakeEditor.all[FakeEditor.all.length - 1];
-  return { disk, view, titles, settingsWritten, editor };
-}
 
 const keyDown = (key: string, modifiers: Partial<KeyboardEventInit> = {}) =>
   fireEvent.keyDown(window, { key, ctrlKey: true, ...modifiers });
@@ -31,15 +18,7 @@ const keyDown = (key: string, modifiers: Partial<KeyboardEventInit> = {}) =>
 const withFiles = (...paths: string[]) =>
   Object.fromEntries(paths.map((path) => [path, { content: `text of ${path}`, modified: 1 }]));
 
-beforeEach(() => {
-  resetFakeMonaco();
-  for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
-});
-afterEach(() => {
-  fileWatcher.unwatchAll();
-  for (const toast of toastManager.toasts) toastManager.removeToast(toast.id);
-  vi.restoreAllMocks();
-});
+resetAppBetweenTests();
 
 describe('the frame', () => {
   test('only "Loading..." shows until the settings are read, outside the themed frame', async () => {

@@ -4,7 +4,7 @@
 /** Untitled text must be longer than this, once trimmed, before its language is guessed. */
 export const AUTO_DETECT_MIN_LENGTH = 20;
 
-export const LANGUAGE_DISPLAY_NAMES: Readonly<Record<string, string>> = {
+const LANGUAGE_DISPLAY_NAMES: Readonly<Record<string, string>> = {
   javascript: 'JavaScript',
   typescript: 'TypeScript',
   html: 'HTML',

@@ -148,8 +148,7 @@ std::string JsonCursor::string() {
 
 std::optional<std::string> JsonCursor::optional_string() {
   if (peek() == 'n') {
-    ++at_;
-    ident("ull");
+    literal('n');
     return std::nullopt;
   }
   return string();
@@ -159,8 +158,7 @@ bool JsonCursor::boolean() {
   const auto c = peek();
   if (!c) fail_peeked(kEofValue);
   if (*c == 't' || *c == 'f') {
-    ++at_;
-    ident(*c == 't' ? "rue" : "alse");
+    literal(*c);
     return *c == 't';
   }
   wrong_type("a boolean");
@@ -195,8 +193,7 @@ void JsonCursor::skip_value() {
     case 'n':
     case 't':
     case 'f':
-      ++at_;
-      ident(*c == 'n' ? "ull" : *c == 't' ? "rue" : "alse");
+      literal(*c);
       return;
     case '-':
       ++at_;
@@ -244,19 +241,28 @@ char JsonCursor::open(std::string_view brackets, std::string_view expected) {
   return *c;
 }
 
-bool JsonCursor::next_element(bool& first) {
+// Past the comma before the next member of a list or map: its first byte, not
+// consumed; nullopt at the `close` that ends the container.
+std::optional<char> JsonCursor::next_member(bool& first, char close, std::string_view eof,
+                                            std::string_view expected_comma_or_close) {
   auto c = peek();
-  if (!c) fail_peeked(kEofList);
-  if (*c == ']') return false;
+  if (!c) fail_peeked(eof);
+  if (*c == close) return std::nullopt;
   if (*c == ',' && !first) {
     ++at_;
     c = peek();
   } else if (first) {
     first = false;
   } else {
-    fail_peeked(kExpectedListCommaOrEnd);
+    fail_peeked(expected_comma_or_close);
   }
   if (!c) fail_peeked(kEofValue);
+  return c;
+}
+
+bool JsonCursor::next_element(bool& first) {
+  const auto c = next_member(first, ']', kEofList, kExpectedListCommaOrEnd);
+  if (!c) return false;
   if (*c == ']') fail_peeked(kTrailingComma);
   return true;
 }
@@ -269,18 +275,8 @@ void JsonCursor::close_array() {
 std::optional<std::string> JsonCursor::next_key(bool& first) { return key(first, true); }
 
 std::optional<std::string> JsonCursor::key(bool& first, bool validate) {
-  auto c = peek();
-  if (!c) fail_peeked(kEofObject);
-  if (*c == '}') return std::nullopt;
-  if (*c == ',' && !first) {
-    ++at_;
-    c = peek();
-  } else if (first) {
-    first = false;
-  } else {
-    fail_peeked(kExpectedObjectCommaOrEnd);
-  }
-  if (!c) fail_peeked(kEofValue);
+  const auto c = next_member(first, '}', kEofObject, kExpectedObjectCommaOrEnd);
+  if (!c) return std::nullopt;
   if (*c != '"') fail_peeked(*c == '}' ? kTrailingComma : kKeyMustBeAString);
   ++at_;
   return string_body(validate);
@@ -324,12 +320,10 @@ void JsonCursor::wrong_type(std::string_view expected) {
   std::string found;
   const char c = peek().value_or('\0');
   if (c == 'n') {
-    ++at_;
-    ident("ull");
+    literal(c);
     found = "null";
   } else if (c == 't' || c == 'f') {
-    ++at_;
-    ident(c == 't' ? "rue" : "alse");
+    literal(c);
     found = c == 't' ? "boolean `true`" : "boolean `false`";
   } else if (c == '-') {
     ++at_;
@@ -353,8 +347,10 @@ void JsonCursor::enter() {
   if (--depth_left_ == 0) fail_peeked(kRecursionLimit);
 }
 
-void JsonCursor::ident(std::string_view rest) {
-  for (char expected : rest) {
+// null, true or false, whose first letter `lead` stands next.
+void JsonCursor::literal(char lead) {
+  ++at_;
+  for (char expected : std::string_view(lead == 'n' ? "ull" : lead == 't' ? "rue" : "alse")) {
     if (at_ >= text_.size()) fail(kEofValue);
     if (text_[at_++] != expected) fail(kExpectedIdent);
   }

@@ -70,10 +70,12 @@ class JsonCursor {
   [[noreturn]] void wrong_type(std::string_view expected);
 
   char open(std::string_view brackets, std::string_view expected);
+  std::optional<char> next_member(bool& first, char close, std::string_view eof,
+                                  std::string_view expected_comma_or_close);
   std::optional<std::string> key(bool& first, bool validate);
   void enter();
   void leave() { ++depth_left_; }
-  void ident(std::string_view rest);
+  void literal(char lead);
   Number number(std::string_view expected);
   Number number_after_sign(bool positive, bool checked);
   [[nodiscard]] bool digit_next() const;

@@ -3,7 +3,7 @@ import { DEFAULT_SETTINGS } from '../settings';
 import type { EditorSettings } from '../types';
 import { effectiveAutosaveDelay, effectiveFontSize, wholeNumberOr } from '../utils/settingValues';
 import { Modal } from './Modal';
-import { EDITOR_THEMES, FONT_FAMILIES } from './settingsChoices';
+import { AUTOSAVE_MODES, EDITOR_THEMES, FONT_FAMILIES, THEMES, type Choice } from './settingsChoices';
 
 export interface SettingsDialogProps {
   isOpen: boolean;
@@ -91,68 +91,35 @@ export function SettingsDialog({ isOpen, onClose, settings, onSave }: SettingsDi
         <div className="settings-tab-content" key={tab}>
           {tab === 'editor' && (
             <>
-              <div className="settings-group">
-                <label className="settings-label" htmlFor="settings-theme">
-                  Theme
-                </label>
-                <select
-                  id="settings-theme"
-                  className="settings-select"
-                  value={draft.theme}
-                  onChange={(event) => change('theme', event.target.value)}
-                >
-                  <option value="light">Light</option>
-                  <option value="dark">Dark</option>
-                </select>
-              </div>
-              <div className="settings-group">
-                <label className="settings-label" htmlFor="settings-editor-theme">
-                  Editor Theme
-                </label>
-                <select
-                  id="settings-editor-theme"
-                  className="settings-select"
-                  value={draft.editorTheme}
-                  onChange={(event) => change('editorTheme', event.target.value)}
-                >
-                  {EDITOR_THEMES.map(({ value, label }) => (
-                    <option key={value} value={value}>
-                      {label}
-                    </option>
-                  ))}
-                </select>
-              </div>
-              <div className="settings-group">
-                <label className="settings-label" htmlFor="settings-font-family">
-                  Font Family
-                </label>
-                <select
-                  id="settings-font-family"
-                  className="settings-select"
-                  value={draft.fontFamily}
-                  onChange={(event) => change('fontFamily', event.target.value)}
-                >
-                  {FONT_FAMILIES.map((font) => (
-                    <option key={font} value={font}>
-                      {font}
-                    </option>
-                  ))}
-                </select>
-              </div>
-              <div className="settings-group">
-                <label className="settings-label" htmlFor="settings-font-size">
-                  Font Size
-                </label>
-                <input
-                  id="settings-font-size"
-                  type="number"
-                  className="settings-input"
-                  min="8"
-                  max="32"
-                  value={draft.fontSize}
-                  onChange={(event) => change('fontSize', event.target.value)}
-                />
-              </div>
+              <SelectField
+                id="settings-theme"
+                label="Theme"
+                choices={THEMES}
+                value={draft.theme}
+                onChange={(value) => change('theme', value)}
+              />
+              <SelectField
+                id="settings-editor-theme"
+                label="Editor Theme"
+                choices={EDITOR_THEMES}
+                value={draft.editorTheme}
+                onChange={(value) => change('editorTheme', value)}
+              />
+              <SelectField
+                id="settings-font-family"
+                label="Font Family"
+                choices={FONT_FAMILIES}
+                value={draft.fontFamily}
+                onChange={(value) => change('fontFamily', value)}
+              />
+              <NumberField
+                id="settings-font-size"
+                label="Font Size"
+                min="8"
+                max="32"
+                value={draft.fontSize}
+                onChange={(value) => change('fontSize', value)}
+              />
               <Checkbox label="Enable Word Wrap" checked={draft.wordWrap} onChange={(value) => change('wordWrap', value)} />
               <Checkbox label="Show Minimap" checked={draft.showMinimap} onChange={(value) => change('showMinimap', value)} />
               <Checkbox
@@ -164,37 +131,23 @@ export function SettingsDialog({ isOpen, onClose, settings, onSave }: SettingsDi
           )}
           {tab === 'files' && (
             <>
-              <div className="settings-group">
-                <label className="settings-label" htmlFor="settings-autosave">
-                  Autosave
-                </label>
-                <select
-                  id="settings-autosave"
-                  className="settings-select"
-                  value={draft.autosave}
-                  onChange={(event) => change('autosave', event.target.value)}
-                >
-                  <option value="off">Off</option>
-                  <option value="afterDelay">After Delay</option>
-                  <option value="onFocusChange">On Focus Change</option>
-                </select>
-              </div>
+              <SelectField
+                id="settings-autosave"
+                label="Autosave"
+                choices={AUTOSAVE_MODES}
+                value={draft.autosave}
+                onChange={(value) => change('autosave', value)}
+              />
               {draft.autosave === 'afterDelay' && (
-                <div className="settings-group">
-                  <label className="settings-label" htmlFor="settings-autosave-delay">
-                    Autosave Delay (milliseconds)
-                  </label>
-                  <input
-                    id="settings-autosave-delay"
-                    type="number"
-                    className="settings-input"
-                    min="500"
-                    max="10000"
-                    step="500"
-                    value={draft.autosaveDelay}
-                    onChange={(event) => change('autosaveDelay', event.target.value)}
-                  />
-                </div>
+                <NumberField
+                  id="settings-autosave-delay"
+                  label="Autosave Delay (milliseconds)"
+                  min="500"
+                  max="10000"
+                  step="500"
+                  value={draft.autosaveDelay}
+                  onChange={(value) => change('autosaveDelay', value)}
+                />
               )}
               <div className="settings-info">
                 <p>
@@ -248,6 +201,49 @@ function Checkbox({ label, checked, onChange }: { label: string; checked: boolea
         <input type="checkbox" checked={checked} onChange={(event) => onChange(event.target.checked)} />
         {label}
       </label>
+    </div>
+  );
+}
+
+interface FieldProps {
+  id: string;
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+}
+
+function SelectField({ id, label, choices, value, onChange }: FieldProps & { choices: readonly Choice[] }) {
+  return (
+    <div className="settings-group">
+      <label className="settings-label" htmlFor={id}>
+        {label}
+      </label>
+      <select id={id} className="settings-select" value={value} onChange={(event) => onChange(event.target.value)}>
+        {choices.map((choice) => (
+          <option key={choice.value} value={choice.value}>
+            {choice.label}
+          </option>
+        ))}
+      </select>
+    </div>
+  );
+}
+
+/** Held as typed: the dialog reads the number when it saves. */
+function NumberField({ id, label, value, onChange, ...bounds }: FieldProps & { min: string; max: string; step?: string }) {
+  return (
+    <div className="settings-group">
+      <label className="settings-label" htmlFor={id}>
+        {label}
+      </label>
+      <input
+        id={id}
+        type="number"
+        className="settings-input"
+        {...bounds}
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+      />
     </div>
   );
 }

@@ -11,7 +11,7 @@ export function toastIcon(type: string): string {
 const subscribe = (onChange: () => void) => toastManager.subscribe(onChange);
 const currentToasts = (): Toast[] => toastManager.toasts;
 
-export function useToasts(): Toast[] {
+function useToasts(): Toast[] {
   return useSyncExternalStore(subscribe, currentToasts);
 }
 

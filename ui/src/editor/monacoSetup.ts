@@ -18,7 +18,7 @@ const WORKERS_BY_LABEL: readonly [labels: readonly string[], url: string][] = [
 ];
 
 /** The base worker serves every other label (diffs, links, word-based suggestions...). */
-export function workerUrlFor(label: string): string {
+function workerUrlFor(label: string): string {
   return WORKERS_BY_LABEL.find(([labels]) => labels.includes(label))?.[1] ?? editorWorkerUrl;
 }
 

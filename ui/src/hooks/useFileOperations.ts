@@ -34,7 +34,7 @@ export function suggestedSaveAsName(tab: Pick<Tab, 'path' | 'title'>): string {
   return tab.path !== null ? fileName(tab.path) : suggestedSaveName(tab.title);
 }
 
-export function largeFileQuestion(path: string, size: number): string {
+function largeFileQuestion(path: string, size: number): string {
   return [
     '⚠️ Large File Warning',
     '',

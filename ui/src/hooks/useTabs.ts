@@ -19,7 +19,7 @@ export function newTabId(): string {
 const UNTITLED_NUMBER = /Untitled-(\d+)/;
 
 /** Gaps are never filled: one more than the highest number among pathless tabs. */
-export function nextUntitledNumber(tabs: readonly Tab[]): number {
+function nextUntitledNumber(tabs: readonly Tab[]): number {
   let highest = 0;
   for (const tab of tabs) {
     if (tab.path !== null) continue;
@@ -50,12 +50,12 @@ export function untitledTab(id: string, title: string): Tab {
 }
 
 /** The active tab after closing the one at `closedIndex`: the one that moved into its place, or the new last. */
-export function nextActiveAfterClose(remaining: readonly Tab[], closedIndex: number): string | null {
+function nextActiveAfterClose(remaining: readonly Tab[], closedIndex: number): string | null {
   if (remaining.length === 0) return null;
   return remaining[Math.min(closedIndex, remaining.length - 1)].id;
 }
 
-export function moveTab<T>(list: readonly T[], from: number, to: number): T[] {
+function moveTab<T>(list: readonly T[], from: number, to: number): T[] {
   const next = [...list];
   const [moved] = next.splice(from, 1);
   next.splice(to, 0, moved);

@@ -1,39 +1,20 @@
 // The dialogs and the palette as the shell mounts them: what a user does reaches the documents.
 
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { App } from '../App';
-import { fileWatcher } from '../services/fileWatcher';
-import { toastManager } from '../services/toastManager';
-import { DEFAULT_SETTINGS } from '../settings';
-import { installFakeDisk, type FakeFile } from '../test/fakeDisk';
-import { FakeEditor, resetFakeMonaco } from '../test/fakeMonaco';
+import { resetAppBetweenTests, startApp } from '../test/app';
+import type { FakeFile } from '../test/fakeDisk';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
 
-const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
-
 async function startWith(path: string, file: FakeFile) {
-  const disk = installFakeDisk({ [path]: file }, { session: [{ path }] });
-  const view = render(<App />);
-  await waitFor(() => expect(screen.queryByText('Loading...')).toBeNull());
-  await settle();
-  await waitFor(() => expect(view.container.querySelector('.editor-panel')).not.toBeNull());
-  const editor = () => FakeEditor.all[FakeEditor.all.length - 1];
-  const settingsWritten = () => disk.calls('write_settings').map((args) => args.settings as typeof DEFAULT_SETTINGS);
-  return { disk, view, editor, settingsWritten };
+  const app = await startApp({ [path]: file }, { session: [{ path }] });
+  await waitFor(() => expect(app.view.container.querySelector('.editor-panel')).not.toBeNull());
+  return app;
 }
 
-beforeEach(() => {
-  resetFakeMonaco();
-  for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
-});
-afterEach(() => {
-  fileWatcher.unwatchAll();
-  for (const toast of toastManager.toasts) toastManager.removeToast(toast.id);
-  vi.restoreAllMocks();
-});
+resetAppBetweenTests();
 
 test('Ctrl+Shift+P opens the palette, and Format JSON replaces the text as one edit', async () => {
   const { editor, view } = await startWith('/w/data.json', { content: '{"b":1,"a":[true]}', modified: 1 });

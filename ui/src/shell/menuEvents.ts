@@ -4,7 +4,7 @@
 import type { ShellActions } from './actions';
 
 /** The Language menu's ids, each also an event `menu-lang-<id>`. */
-export const MENU_LANGUAGE_IDS = [
+const MENU_LANGUAGE_IDS = [
   'plaintext', 'javascript', 'typescript', 'html', 'css', 'scss', 'sass', 'less', 'json', 'xml',
   'yaml', 'toml', 'ini', 'python', 'java', 'c', 'cpp', 'csharp', 'go', 'rust', 'ruby', 'php',
   'swift', 'kotlin', 'scala', 'r', 'lua', 'perl', 'shell', 'powershell', 'bat', 'markdown',
@@ -32,7 +32,7 @@ const PLAIN_MENU_EVENTS: Readonly<Record<string, keyof ShellActions>> = {
   'menu-swap_panes': 'swapPanes',
 };
 
-export const RECENT_FILE_EVENT = 'menu-recent-file';
+const RECENT_FILE_EVENT = 'menu-recent-file';
 
 /** Every event name the shell subscribes to. */
 export const MENU_EVENT_NAMES: readonly string[] = [
@@ -42,7 +42,7 @@ export const MENU_EVENT_NAMES: readonly string[] = [
 ];
 
 /** The index a recent-file payload names: its leading base-10 digits, or null. */
-export function recentFileIndex(payload: unknown): number | null {
+function recentFileIndex(payload: unknown): number | null {
   const index = Number.parseInt(String(payload), 10);
   return Number.isNaN(index) ? null : index;
 }

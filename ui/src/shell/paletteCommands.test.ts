@@ -1,14 +1,6 @@
 import { toastManager } from '../services/toastManager';
+import { parserMessage } from '../test/json';
 import { paletteCommands } from './paletteCommands';
-
-function parserMessage(text: string): string {
-  try {
-    JSON.parse(text);
-  } catch (error) {
-    return (error as Error).message;
-  }
-  throw new Error('expected a parse failure');
-}
 
 function runTool(id: string, content: string) {
   const updateTabContent = vi.fn();

@@ -1,7 +1,7 @@
 import { fileName } from '../paths';
 import type { Tab } from '../types';
 
-export const APP_NAME = 'QORVEX Editor';
+const APP_NAME = 'QORVEX Editor';
 
 /** "● name - QORVEX Editor" while unsaved; an untitled tab shows as "Untitled", not its label. */
 export function windowTitle(activeTab: Pick<Tab, 'path' | 'isDirty'> | null): string {

@@ -1,14 +1,6 @@
+import { parserMessage } from '../test/json';
 import { formatJson, formatJsonSorted, minifyJson, sortKeysDeep, validateJson } from './json';
 import { scanJson } from './jsonScan';
-
-function parserMessage(text: string): string {
-  try {
-    JSON.parse(text);
-  } catch (error) {
-    return (error as Error).message;
-  }
-  throw new Error('expected a parse failure');
-}
 
 describe('formatJson', () => {
   test.each([

@@ -3,7 +3,7 @@
 import { DEFAULT_SETTINGS } from '../settings';
 
 /** A stored number, or the fallback when it is missing, not finite, or zero or less. */
-export function positiveOr(value: unknown, fallback: number): number {
+function positiveOr(value: unknown, fallback: number): number {
   return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : fallback;
 }
 

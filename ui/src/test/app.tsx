@@ -1,0 +1,40 @@
+// The whole page mounted over a fake disk, for tests that drive it as a user does. Each test file
+// still mocks '@monaco-editor/react' and '../editor/monacoSetup' itself: a mock reaches only the
+// file that declares it.
+
+import { act, render, screen, waitFor } from '@testing-library/react';
+import { afterEach, beforeEach, expect, vi } from 'vitest';
+import { App } from '../App';
+import { fileWatcher } from '../services/fileWatcher';
+import { toastManager } from '../services/toastManager';
+import type { DEFAULT_SETTINGS } from '../settings';
+import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './fakeDisk';
+import { FakeEditor, resetFakeMonaco } from './fakeMonaco';
+
+/** Lets the page's timers and pending host answers run. */
+export const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+
+/** Mounts the page once its settings are read; the helpers read what it asked of the host. */
+export async function startApp(files: Record<string, FakeFile> = {}, options: FakeDiskOptions = {}) {
+  const disk = installFakeDisk(files, options);
+  const view = render(<App />);
+  await waitFor(() => expect(screen.queryByText('Loading...')).toBeNull());
+  await settle();
+  const titles = () => disk.calls('plugin:window|set_title').map((args) => args.value);
+  const settingsWritten = () => disk.calls('write_settings').map((args) => args.settings as typeof DEFAULT_SETTINGS);
+  const editor = () => FakeEditor.all[FakeEditor.all.length - 1];
+  return { disk, view, titles, settingsWritten, editor };
+}
+
+/** Every test starts with no editors, a quiet console, and leaves no watchers or toasts behind. */
+export function resetAppBetweenTests() {
+  beforeEach(() => {
+    resetFakeMonaco();
+    for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
+  });
+  afterEach(() => {
+    fileWatcher.unwatchAll();
+    for (const toast of toastManager.toasts) toastManager.removeToast(toast.id);
+    vi.restoreAllMocks();
+  });
+}
