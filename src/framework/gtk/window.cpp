@@ -209,17 +209,9 @@ void Window::answer(std::uint64_t call_id, bool ok, const std::string& json) {
   if (found == pending_.end()) return;  // the page that asked is gone
   PendingReply pending = std::move(found->second);
   pending_.erase(found);
-  // The reply is [ok, value], the value made from the JSON text right here.
-  // Handing WebKit the text as a string instead costs a UTF-16 copy on each
-  // side and a parse in the page, several times the command for a document.
-  JSCContext* context = pending.context.get();
-  auto parsed = g_object_ptr<JSCValue>::adopt(jsc_value_new_from_json(context, json.c_str()));
-  if (!parsed) {
-    webkit_script_message_reply_return_error_message(pending.reply.get(), "malformed answer");
-    return;
-  }
-  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_array(context, G_TYPE_BOOLEAN, ok ? TRUE : FALSE,
-                                                                 JSC_TYPE_VALUE, parsed.get(), G_TYPE_NONE));
+  // The bridge reads the first character as the outcome and the rest as JSON.
+  const std::string envelope = (ok ? "1" : "0") + json;
+  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(pending.context.get(), envelope.c_str()));
   webkit_script_message_reply_return_value(pending.reply.get(), value.get());
 }
 

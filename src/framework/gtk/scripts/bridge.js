@@ -1,6 +1,6 @@
 // The page's channel to the host: window.__qorvexIpc with invoke(cmd, args) and
-// onEvent(receiver). Answers come back as [ok, value]: the value to resolve
-// with, or the plain error value to reject with.
+// onEvent(receiver). Answers come back as "1" or "0" followed by JSON text: the
+// value to resolve with, or the plain error value to reject with.
 (() => {
   const channel = window.webkit.messageHandlers.qorvex;
   let receiver = null;
@@ -12,8 +12,9 @@
     } catch (error) {
       return Promise.reject(String(error));
     }
-    return channel.postMessage(message).then(([ok, value]) => {
-      if (ok) return value;
+    return channel.postMessage(message).then((reply) => {
+      const value = JSON.parse(reply.slice(1));
+      if (reply[0] === '1') return value;
       throw value;
     });
   }
