@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
 import { App } from './App';
+import { loadEditorPanel } from './components/loadEditorPanel';
 import { DEFAULT_SETTINGS } from './settings';
 import { DRAG_DROP_EVENT } from './framework';
 import { fileWatcher } from './services/fileWatcher';
@@ -11,6 +12,9 @@ import { FakeEditor, resetFakeMonaco } from './test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+
+// The editor's chunk loads once for the file, not inside the first test.
+beforeAll(() => loadEditorPanel());
 
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
 

@@ -3,6 +3,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { App } from '../App';
+import { loadEditorPanel } from '../components/loadEditorPanel';
 import { fileWatcher } from '../services/fileWatcher';
 import { toastManager } from '../services/toastManager';
 import { DEFAULT_SETTINGS } from '../settings';
@@ -11,6 +12,9 @@ import { FakeEditor, resetFakeMonaco } from '../test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+
+// The editor's chunk loads once for the file, not inside the first test.
+beforeAll(() => loadEditorPanel());
 
 const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
 
