@@ -42,7 +42,7 @@ function treeRssMiB(root) {
 }
 
 const display = await startDisplay();
-const results = { start: [], p50: [], p99: [], largest: [], rss: [], host: [], web: [] };
+const results = { start: [], paint: [], editor: [], p50: [], p99: [], largest: [], rss: [], host: [], web: [] };
 let largestName = '';
 for (let run = 0; run < Number(runsText); run += 1) {
   const started = performance.now();
@@ -56,6 +56,21 @@ for (let run = 0; run < Number(runsText); run += 1) {
     }
   }, 30000);
   results.start.push(performance.now() - started);
+
+  // Inside the page, from its navigation: the first paint of anything, and the first frame with
+  // the editor's lines (the untitled tab a start without a session opens).
+  const [painted, editorShown] = await editor.driver.executeAsyncScript(`const done = arguments[0];
+    const poll = () => {
+      if (!document.querySelector('.monaco-editor .view-line')) return setTimeout(poll, 5);
+      requestAnimationFrame(() => {
+        const shown = performance.now();
+        const paint = performance.getEntriesByName('first-contentful-paint')[0];
+        done([paint ? paint.startTime : NaN, shown]);
+      });
+    };
+    poll();`);
+  results.paint.push(painted);
+  results.editor.push(editorShown);
 
   // The page's clock ticks in whole milliseconds, so calls are timed ten at a time.
   const trips = await editor.driver.executeAsyncScript(`const done = arguments[0];
@@ -106,6 +121,7 @@ const ms = (value) => `${value.toFixed(2)} ms`;
 const mib = (value) => `${value.toFixed(0)} MiB`;
 console.log(`runs: ${runsText}`);
 console.log(`cold start to the first answer of the host (via WebDriver): ${ms(median(results.start))}`);
+console.log(`in the page, from navigation: first paint ${ms(median(results.paint))}, editor shown ${ms(median(results.editor))}`);
 console.log(`round trip of rebuild_native_menu from the page (per call, in batches of ten): p50 ${ms(median(results.p50))}, p99 ${ms(median(results.p99))}`);
 console.log(`fetching the largest asset ${largestName}: ${ms(median(results.largest))}`);
 console.log(`resident memory, page idle: ${mib(median(results.rss))} (host ${mib(median(results.host))}, web and network processes ${mib(median(results.web))})`);

@@ -25,6 +25,7 @@ import type { ShellActions } from './shell/actions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
+import { useStableCallbacks } from './shell/useStableCallbacks';
 import { useValueAfterPaint } from './shell/useValueAfterPaint';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
@@ -65,7 +66,11 @@ export function App() {
   const editorSettings = { ...settings, fontSize };
 
   const activeContent = activeTab?.content;
-  const maxLine = useMemo(() => (activeContent === undefined ? 1 : lineCount(activeContent)), [activeContent]);
+  // Only the open dialog shows it; counting on every key press would walk the whole text.
+  const maxLine = useMemo(
+    () => (!goToLineOpen || activeContent === undefined ? 1 : lineCount(activeContent)),
+    [goToLineOpen, activeContent],
+  );
   // The status bar counts words over the whole text; a key press paints before they are counted.
   const countedContent = useValueAfterPaint(activeContent ?? '');
 
@@ -110,7 +115,7 @@ export function App() {
     }
   };
 
-  const actions: ShellActions = {
+  const actions: ShellActions = useStableCallbacks({
     newFile: () => void state.createNewTab(),
     openFile: () => void state.openFileFromDialog(),
     openFolder: async () => {
@@ -172,7 +177,15 @@ export function App() {
         toastManager.showError('Failed to open file', error);
       }
     },
-  };
+  });
+  const explorerActions = useStableCallbacks({
+    openFile: openOrReport,
+    close: () => {
+      explorer.closeFolder();
+      void updateSettings({ openedFolder: null });
+    },
+    rememberWidth: (width: number) => void updateSettings({ sidebarWidth: width }),
+  });
 
   useGlobalShortcuts(actions, settings.keybindings);
   useMenuEvents(actions, recentFiles);
@@ -234,15 +247,12 @@ export function App() {
         <FileExplorer
           folderPath={explorer.openedFolder}
           onFolderOpen={explorer.setOpenedFolder}
-          onFileSelect={openOrReport}
-          onClose={() => {
-            explorer.closeFolder();
-            void updateSettings({ openedFolder: null });
-          }}
+          onFileSelect={explorerActions.openFile}
+          onClose={explorerActions.close}
           collapsed={explorer.sidebarCollapsed}
           width={explorer.sidebarWidth}
           onWidthChange={explorer.updateSidebarWidth}
-          onResizeEnd={(width) => void updateSettings({ sidebarWidth: width })}
+          onResizeEnd={explorerActions.rememberWidth}
         />
         <div className="app-content">
           {activeTab?.externallyModified && (

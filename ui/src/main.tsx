@@ -1,9 +1,9 @@
-import './editor/monacoSetup';
 import './styles/index.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { ErrorBoundary } from './components/ErrorBoundary';
+import { loadEditorPanel } from './components/loadEditorPanel';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
@@ -12,3 +12,6 @@ createRoot(document.getElementById('root')!).render(
     </ErrorBoundary>
   </StrictMode>,
 );
+
+// Fetched and parsed while the shell waits for the host's first answers.
+void loadEditorPanel();

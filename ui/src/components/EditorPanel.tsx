@@ -6,8 +6,8 @@ import {
   isBeingReplaced,
   modelForTab,
   modelTextDiffers,
-  noteModelText,
   replaceModelText,
+  textAfterChange,
 } from '../editor/tabModels';
 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
@@ -114,12 +114,10 @@ export function EditorPanel(props: EditorPanelProps) {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
       latest.current.onCursorChange(event.position.lineNumber, event.position.column);
     });
-    editor.onDidChangeModelContent(() => {
+    editor.onDidChangeModelContent((change) => {
       const model = editor.getModel();
       if (!model || isBeingReplaced(model)) return;
-      const text = model.getValue();
-      noteModelText(model, text);
-      latest.current.onChange(text);
+      latest.current.onChange(textAfterChange(model, change));
     });
     latest.current.onEditorReady?.(editor);
     editor.focus();

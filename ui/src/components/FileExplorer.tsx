@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { useFolderTree } from '../hooks/useFolderTree';
 import { useSidebarResize } from '../hooks/useSidebarResize';
 import { fileName } from '../paths';
@@ -19,7 +20,8 @@ export interface FileExplorerProps {
   onResizeEnd?: (width: number) => void;
 }
 
-export function FileExplorer({
+/** Repaints only when its own props change: the shell renders on every key press. */
+export const FileExplorer = memo(function FileExplorer({
   folderPath,
   onFolderOpen,
   onFileSelect,
@@ -91,4 +93,4 @@ export function FileExplorer({
       <div className="file-explorer-resize-handle" onMouseDown={startResizing} />
     </div>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { memo, useState, type ReactNode } from 'react';
 import { languageDisplayName } from '../languages';
 import { fileName } from '../paths';
 import type { EditorSettings } from '../types';
@@ -129,7 +129,8 @@ function Menu({ name, title, openMenu, setOpenMenu, children }: MenuProps) {
   );
 }
 
-export function MenuBar(props: MenuBarProps) {
+/** Repaints only when its own props change: the shell renders on every key press. */
+export const MenuBar = memo(function MenuBar(props: MenuBarProps) {
   const [openMenu, setOpenMenu] = useState<MenuName | null>(null);
   const { hasActiveTab, recentFiles, settings } = props;
   const menu = { openMenu, setOpenMenu };
@@ -227,4 +228,4 @@ export function MenuBar(props: MenuBarProps) {
       </Menu>
     </div>
   );
-}
+});

@@ -1,5 +1,9 @@
+import { lazy, Suspense } from 'react';
 import type { EditorSettings, Tab } from '../types';
-import { EditorPanel, type CodeEditor } from './EditorPanel';
+import type { CodeEditor } from './EditorPanel';
+import { loadEditorPanel } from './loadEditorPanel';
+
+const EditorPanel = lazy(loadEditorPanel);
 
 export interface TabEditorProps {
   tab: Tab;
@@ -12,22 +16,24 @@ export interface TabEditorProps {
 /** An editor panel for one tab, shaped by the page settings. */
 export function TabEditor({ tab, settings, onChange, onCursorChange, onEditorReady }: TabEditorProps) {
   return (
-    <EditorPanel
-      tabId={tab.id}
-      content={tab.content}
-      language={tab.language}
-      isReadOnly={tab.isReadOnly}
-      cursorLine={tab.cursorLine}
-      cursorColumn={tab.cursorColumn}
-      editorTheme={settings.editorTheme}
-      fontSize={settings.fontSize}
-      fontFamily={settings.fontFamily}
-      wordWrap={settings.wordWrap}
-      showMinimap={settings.showMinimap}
-      enableColumnSelection={settings.enableColumnSelection}
-      onChange={onChange}
-      onCursorChange={onCursorChange}
-      onEditorReady={onEditorReady}
-    />
+    <Suspense fallback={null}>
+      <EditorPanel
+        tabId={tab.id}
+        content={tab.content}
+        language={tab.language}
+        isReadOnly={tab.isReadOnly}
+        cursorLine={tab.cursorLine}
+        cursorColumn={tab.cursorColumn}
+        editorTheme={settings.editorTheme}
+        fontSize={settings.fontSize}
+        fontFamily={settings.fontFamily}
+        wordWrap={settings.wordWrap}
+        showMinimap={settings.showMinimap}
+        enableColumnSelection={settings.enableColumnSelection}
+        onChange={onChange}
+        onCursorChange={onCursorChange}
+        onEditorReady={onEditorReady}
+      />
+    </Suspense>
   );
 }

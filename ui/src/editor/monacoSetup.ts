@@ -1,4 +1,4 @@
-// Runs once when the page's script loads, before any editor exists: the editor comes from the
+// Runs once, when the editor's chunk loads, before any editor exists: the editor comes from the
 // page's own bundle, and so do its workers. Nothing is fetched from outside.
 
 import * as monaco from 'monaco-editor';

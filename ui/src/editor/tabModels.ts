@@ -11,10 +11,21 @@ const models = new Map<string, Model>();
 /** Models whose text the page itself is replacing; their change events are not user edits. */
 const replacing = new Set<Model>();
 /**
- * The text each model was last seen to hold. The tab state echoes back the very string an edit
- * reported, so comparing with it first spares reading a large model on every key press.
+ * The text each model was last seen to hold, and the model's version then. The tab state echoes
+ * back the very string an edit reported, so comparing with it first spares reading a large model
+ * on every key press. `exact` marks a text read from the model or built from its changes; a text
+ * handed to the model may differ from what it stores (line ends, a byte order mark).
  */
-const seenTexts = new WeakMap<Model, string>();
+interface SeenText {
+  text: string;
+  version: number;
+  exact: boolean;
+}
+const seenTexts = new WeakMap<Model, SeenText>();
+
+function noteText(model: Model, text: string, exact: boolean): void {
+  seenTexts.set(model, { text, version: model.getVersionId(), exact });
+}
 
 function uriFor(api: Api, tabId: string): Monaco.Uri {
   return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}` });
@@ -26,7 +37,7 @@ export function modelForTab(api: Api, tabId: string, text: string, language: str
   if (!model || model.isDisposed()) {
     model = api.editor.createModel(text, language, uriFor(api, tabId));
     models.set(tabId, model);
-    seenTexts.set(model, text);
+    noteText(model, text, false);
   }
   return model;
 }
@@ -44,20 +55,46 @@ export function replaceModelText(model: Model, text: string): void {
   } finally {
     replacing.delete(model);
   }
-  seenTexts.set(model, text);
+  noteText(model, text, false);
 }
 
 /** Whether the model holds something other than the text. */
 export function modelTextDiffers(model: Model, text: string): boolean {
-  if (seenTexts.get(model) === text) return false;
+  const seen = seenTexts.get(model);
+  if (seen?.text === text && seen.version === model.getVersionId()) return false;
   const actual = model.getValue();
-  seenTexts.set(model, actual);
+  noteText(model, actual, true);
   return actual !== text;
 }
 
-/** Records the text an editor read from the model after an edit. */
-export function noteModelText(model: Model, text: string): void {
-  seenTexts.set(model, text);
+/**
+ * The model's whole text after a change of its content. Reading a large model costs a frame's
+ * worth of time, so where the text before the change is known exactly, the change is applied to
+ * it instead (the event lists its pieces from the end of the text to the start). Anything that
+ * does not fit (a reset, a change of line ends, line ends the model would store differently, a
+ * length other than the model's) is read from the model.
+ */
+export function textAfterChange(model: Model, change: Monaco.editor.IModelContentChangedEvent): string {
+  const version = model.getVersionId();
+  const seen = seenTexts.get(model);
+  // A model shown in both panes reports each change to both editors.
+  if (seen?.exact && seen.version === version) return seen.text;
+  let text: string | undefined;
+  if (seen?.exact && seen.version === version - 1 && change.versionId === version && appliesAsGiven(model, change)) {
+    text = seen.text;
+    for (const { rangeOffset, rangeLength, text: inserted } of change.changes)
+      text = text.slice(0, rangeOffset) + inserted + text.slice(rangeOffset + rangeLength);
+    if (text.length !== model.getValueLength()) text = undefined;
+  }
+  text ??= model.getValue();
+  noteText(model, text, true);
+  return text;
+}
+
+function appliesAsGiven(model: Model, change: Monaco.editor.IModelContentChangedEvent): boolean {
+  if (change.isFlush || change.isEolChange) return false;
+  // A lone carriage return would be stored as a line feed of the same length.
+  return model.getEOL() !== '\n' || change.changes.every(({ text }) => !text.includes('\r'));
 }
 
 /** True while the page, not the user, is changing the model's text. */

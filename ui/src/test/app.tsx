@@ -3,8 +3,9 @@
 // file that declares it.
 
 import { act, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, expect, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, expect, vi } from 'vitest';
 import { App } from '../App';
+import { loadEditorPanel } from '../components/loadEditorPanel';
 import { fileWatcher } from '../services/fileWatcher';
 import { toastManager } from '../services/toastManager';
 import type { DEFAULT_SETTINGS } from '../settings';
@@ -28,6 +29,8 @@ export async function startApp(files: Record<string, FakeFile> = {}, options: Fa
 
 /** Every test starts with no editors, a quiet console, and leaves no watchers or toasts behind. */
 export function resetAppBetweenTests() {
+  // The editor's chunk loads once for the file, not inside the first test.
+  beforeAll(() => loadEditorPanel());
   beforeEach(() => {
     resetFakeMonaco();
     for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});

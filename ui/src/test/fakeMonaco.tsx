@@ -13,6 +13,7 @@ export class FakeModel {
   /** Every text this model has held, in order: proof of what an undo could bring back. */
   history: string[];
   disposed = false;
+  versionId = 1;
   constructor(
     public value: string,
     public languageId: string,
@@ -22,6 +23,15 @@ export class FakeModel {
   }
   getValue() {
     return this.value;
+  }
+  getValueLength() {
+    return this.value.length;
+  }
+  getVersionId() {
+    return this.versionId;
+  }
+  getEOL() {
+    return '\n';
   }
   getLanguageId() {
     return this.languageId;
@@ -42,9 +52,12 @@ export class FakeModel {
   }
   /** Changes the text and tells every editor that shows this model. */
   setText(text: string) {
+    const change = { rangeOffset: 0, rangeLength: this.value.length, text };
     this.value = text;
+    this.versionId++;
     this.history.push(text);
-    for (const editor of FakeEditor.all) if (editor.model === this) editor.emitContent();
+    const event = { changes: [change], versionId: this.versionId, isFlush: false, isEolChange: false };
+    for (const editor of FakeEditor.all) if (editor.model === this) editor.emitContent(event);
   }
 }
 
@@ -111,8 +124,8 @@ export class FakeEditor {
     this.position = position;
     if (changed) for (const listener of this.cursorListeners) listener({ position });
   }
-  emitContent() {
-    for (const listener of this.contentListeners) listener({});
+  emitContent(event: unknown) {
+    for (const listener of this.contentListeners) listener(event);
   }
 }
 

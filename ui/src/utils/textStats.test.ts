@@ -8,6 +8,14 @@ describe('textStats', () => {
     expect(textStats('a\u2003b\u3000c')).toMatchObject({ words: 3 });
   });
 
+  test('every code unit splits words exactly where a regular expression\'s white space does', () => {
+    for (let code = 0; code <= 0xffff; code++) {
+      const unit = String.fromCharCode(code);
+      const text = `a${unit}b ${unit}${unit} c`;
+      expect(textStats(text).words, `U+${code.toString(16)}`).toBe(text.match(/\S+/g)?.length ?? 0);
+    }
+  });
+
   test('a character outside the Basic Multilingual Plane counts twice', () => {
     expect(textStats('😀'.repeat(2000)).chars).toBe(4000);
   });
