@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { readDirectory } from '../services/explorerCommands';
-import { errorText } from '../services/host';
+import { errorText } from '../utils/errorText';
 import { toastManager } from '../services/toastManager';
 import { buildFileTree, withLoadedChildren, type FileNode } from '../utils/fileTree';
 

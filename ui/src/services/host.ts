@@ -3,11 +3,7 @@
 
 import { invoke } from '../framework';
 import type { FileContent, SessionFile, Tab } from '../types';
-
-/** The text of a failure: an Error's message, anything else (the host's plain strings) as it is. */
-export function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
+import { errorText } from '../utils/errorText';
 
 export async function openFileDialog(): Promise<string | null> {
   try {

@@ -1,7 +1,7 @@
 // The notification store: any code may post; ToastContainer shows what it holds.
 
 import type { Toast, ToastType } from '../types';
-import { errorText } from './host';
+import { errorText } from '../utils/errorText';
 
 export const ERROR_TOAST_DURATION = 5000;
 export const WARNING_TOAST_DURATION = 4000;

@@ -2,6 +2,7 @@
 // writes it back with the engine's writer. A document the parsed form cannot hold exactly
 // (a repeated key, a number too large to keep) is refused rather than silently changed.
 
+import { errorText } from '../utils/errorText';
 import { lineAndColumn, scanJson } from './jsonScan';
 
 export interface JsonVerdict {
@@ -11,16 +12,12 @@ export interface JsonVerdict {
   column?: number;
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
-
 function parseExactly(text: string): unknown {
   let value: unknown;
   try {
     value = JSON.parse(text);
   } catch (error) {
-    throw new Error(`Invalid JSON: ${messageOf(error)}`);
+    throw new Error(`Invalid JSON: ${errorText(error)}`);
   }
   const { lossyValue } = scanJson(text);
   if (lossyValue) throw new Error(lossyValue);
@@ -56,7 +53,7 @@ export function validateJson(text: string): JsonVerdict {
     JSON.parse(text);
     return { valid: true };
   } catch (error) {
-    const message = messageOf(error);
+    const message = errorText(error);
     if (!(error instanceof SyntaxError)) return { valid: false, error: message };
     // Some engines name the offset in their message; for the others our own reading finds it.
     const named = /position (\d+)/.exec(message);

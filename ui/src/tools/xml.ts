@@ -2,6 +2,8 @@
 // reads comments, CDATA sections, processing instructions, declarations and quoted attribute
 // values as whole pieces, so a ">" or white space inside them is never touched.
 
+import { errorText } from '../utils/errorText';
+
 export interface XmlVerdict {
   valid: boolean;
   error?: string;
@@ -92,7 +94,7 @@ export function formatXml(text: string, indent = 2): string {
     }
     return output.trim();
   } catch (error) {
-    throw new Error(`Failed to format XML: ${error instanceof Error ? error.message : String(error)}`);
+    throw new Error(`Failed to format XML: ${errorText(error)}`);
   }
 }
 
@@ -103,6 +105,6 @@ export function validateXml(text: string): XmlVerdict {
     if (!failure) return { valid: true };
     return { valid: false, error: failure.textContent || 'XML parsing error' };
   } catch (error) {
-    return { valid: false, error: error instanceof Error ? error.message : String(error) };
+    return { valid: false, error: errorText(error) };
   }
 }

@@ -3,6 +3,8 @@
 // What has meaning in its exact layout is moved as a block instead: a block scalar's body, and
 // the lines that belong to a list item.
 
+import { errorText } from '../utils/errorText';
+
 /** The header of a block scalar (`|`, `>-`, `|2+`...), after optional tag and anchor, before a comment. */
 const BLOCK_SCALAR = /^(?:[!&]\S*\s+)*[|>]([1-9][+-]?|[+-][1-9]?)?(?:\s+#.*)?$/;
 const DOCUMENT_MARKER = /^(?:---|\.\.\.)(?:\s|$)/;
@@ -144,6 +146,6 @@ export function formatYaml(text: string, indent = 2): string {
   try {
     return reindent(text, indent);
   } catch (error) {
-    throw new Error(`Failed to format YAML: ${error instanceof Error ? error.message : String(error)}`);
+    throw new Error(`Failed to format YAML: ${errorText(error)}`);
   }
 }
