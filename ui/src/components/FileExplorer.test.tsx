@@ -2,18 +2,10 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event';
 import { installFakeHost, type FakeHost } from '../framework/testing';
 import { toastManager } from '../services/toastManager';
+import { fileEntry as entry } from '../test/fileEntry';
 import type { FileEntry } from '../types';
 import { FileExplorer, type FileExplorerProps } from './FileExplorer';
 
-function entry(path: string, isDirectory = false): FileEntry {
-  return {
-    name: path.split(/[\\/]/).pop()!,
-    path,
-    is_directory: isDirectory,
-    size: isDirectory ? null : 1,
-    modified: 1700000000,
-  };
-}
 
 /** A promise the test settles by hand, to order answers against prop changes. */
 function deferred<T>() {

@@ -1,10 +1,6 @@
-import type { FileEntry } from '../types';
+import { fileEntry as entry } from '../test/fileEntry';
 import { buildFileTree, fileIconFor, parentDirectory, withLoadedChildren } from './fileTree';
 
-function entry(path: string, isDirectory = false): FileEntry {
-  const name = path.split(/[\\/]/).pop()!;
-  return { name, path, is_directory: isDirectory, size: isDirectory ? null : 10, modified: 1700000000 };
-}
 
 const names = (nodes: { name: string }[]) => nodes.map((node) => node.name);
 
