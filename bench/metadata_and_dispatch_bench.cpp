@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "bench_support.hpp"
 #include "lib/commands/directory_listing.hpp"

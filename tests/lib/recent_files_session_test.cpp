@@ -203,7 +203,7 @@ TEST_F(SettingsStoreTest, ADamagedFileStopsTheListCommandsAndIsKeptWhenReplaced)
     json settings = json::parse(kDefaultAnswer);
     settings["recentFiles"] = {"/from-page"};
     ASSERT_TRUE(call("write_settings", {{"settings", settings}}).ok);
-    EXPECT_EQ(text_of(folder() / "settings.json.bak"), damage.text);
+    EXPECT_EQ(read_bytes(folder() / "settings.json.bak"), damage.text);
     EXPECT_EQ(call("get_recent_files").value(), json({"/from-page"}));
   }
   // A readable file is replaced without a copy.

@@ -4,10 +4,8 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "command_harness.hpp"
+#include "file_fixtures.hpp"
 #include "framework/app_paths.hpp"
 
 namespace host::testing {
@@ -22,9 +20,6 @@ class ConfigFolderApp : public framework::AppHandle {
 class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorvex-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_xdg_ = old;
     ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
   }
@@ -35,8 +30,6 @@ class SettingsStoreTest : public ::testing::Test {
     } else {
       ::unsetenv("XDG_CONFIG_HOME");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
 
   [[nodiscard]] std::filesystem::path folder() const { return root_ / "com.brenlow.qorvex"; }
@@ -44,14 +37,10 @@ class SettingsStoreTest : public ::testing::Test {
 
   void store_text(std::string_view text) const {
     std::filesystem::create_directories(folder());
-    std::ofstream(file(), std::ios::binary) << text;
+    write_bytes(file(), text);
   }
 
-  [[nodiscard]] static std::string text_of(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  [[nodiscard]] std::string stored_text() const { return text_of(file()); }
+  [[nodiscard]] std::string stored_text() const { return read_bytes(file()); }
 
   // Dispatches one call and waits for its answer.
   static Answer call(std::string command, nlohmann::json args = nlohmann::json::object()) {
@@ -64,7 +53,8 @@ class SettingsStoreTest : public ::testing::Test {
     return pending.wait();
   }
 
-  std::filesystem::path root_;
+  TempDir temp_;
+  std::filesystem::path root_ = temp_.path();
   std::optional<std::string> saved_xdg_;
 };
 

@@ -149,7 +149,7 @@ TEST_F(SettingsStoreTest, ReportsAFolderThatCannotBeCreated) {
   std::ofstream(folder()) << "a file in the way";
   EXPECT_EQ(call("write_settings", {{"settings", json::parse(kDefaultAnswer)}}).error(),
             "Failed to create config directory: Not a directory (os error 20)");
-  EXPECT_EQ(text_of(folder()), "a file in the way");
+  EXPECT_EQ(read_bytes(folder()), "a file in the way");
 }
 
 TEST_F(SettingsStoreTest, WritesStringsNumbersAndSessionsInTheFileLayout) {

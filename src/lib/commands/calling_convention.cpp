@@ -33,17 +33,19 @@ std::size_t encoded_size_hint(const Json& value) {
 // Strings go through our escaper, a document-sized text in runs; everything
 // else, and any string that is not valid UTF-8 (the library refuses those),
 // through the library's own serializer.
+void write_string(std::string& text, Serializer& library, const std::string& string) {
+  if (is_valid_utf8(string)) {
+    append_json_string(text, string);
+  } else {
+    library.dump(Json(string), false, false, 0);
+  }
+}
+
 void write(std::string& text, Serializer& library, const Json& value) {
   switch (value.type()) {
-    case Json::value_t::string: {
-      const auto& string = value.get_ref<const std::string&>();
-      if (is_valid_utf8(string)) {
-        append_json_string(text, string);
-      } else {
-        library.dump(value, false, false, 0);
-      }
+    case Json::value_t::string:
+      write_string(text, library, value.get_ref<const std::string&>());
       return;
-    }
     case Json::value_t::array: {
       text.push_back('[');
       bool first = true;
@@ -59,7 +61,7 @@ void write(std::string& text, Serializer& library, const Json& value) {
       bool first = true;
       for (const auto& [key, element] : value.items()) {
         if (!std::exchange(first, false)) text.push_back(',');
-        write(text, library, Json(key));
+        write_string(text, library, key);
         text.push_back(':');
         write(text, library, element);
       }

@@ -76,8 +76,7 @@ std::expected<std::string, std::string> ArgReader<std::string>::read(const nlohm
 std::expected<std::optional<std::string>, std::string> ArgReader<std::optional<std::string>>::read(
     const nlohmann::json& value) {
   if (value.is_null()) return std::nullopt;
-  if (!value.is_string()) return std::unexpected(invalid_type_reason(value, kString));
-  return value.get<std::string>();
+  return ArgReader<std::string>::read(value);
 }
 
 std::expected<bool, std::string> ArgReader<bool>::read(const nlohmann::json& value) {

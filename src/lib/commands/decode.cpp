@@ -130,10 +130,6 @@ constexpr auto kWindows1252Utf8 = [] {
   return table;
 }();
 
-}  // namespace
-
-namespace {
-
 bool is_valid_utf8_scalar(std::string_view text) {
   // The same rules as scan_sequence, unrolled per sequence length.
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());

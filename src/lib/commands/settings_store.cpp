@@ -75,6 +75,13 @@ std::expected<std::optional<AppSettings>, LoadFailure> load(const std::filesyste
   return std::move(*record);
 }
 
+// The stored record, the built-in defaults standing in for a missing file.
+std::expected<AppSettings, std::string> load_or_defaults(const std::filesystem::path& file) {
+  auto stored = load(file);
+  if (!stored) return std::unexpected(std::move(stored.error().error));
+  return std::move(*stored).value_or(default_app_settings());
+}
+
 std::expected<void, std::string> store(const std::filesystem::path& file, const AppSettings& settings) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
@@ -85,19 +92,17 @@ std::expected<void, std::string> store(const std::filesystem::path& file, const 
   return {};
 }
 
-// One read-change-write of the stored record under the store's lock; the
-// built-in defaults stand in for a missing file. A stored file that cannot
+// One read-change-write of the stored record under the store's lock. A stored file that cannot
 // be read stops the change, and nothing is written.
 std::expected<void, std::string> update(const framework::AppHandle& app,
                                         const std::function<void(AppSettings&)>& change) {
   auto file = settings_file_path(app);
   if (!file) return std::unexpected(file.error());
   std::lock_guard hold(store_lock());
-  auto stored = load(*file);
-  if (!stored) return std::unexpected(stored.error().error);
-  AppSettings settings = stored->value_or(default_app_settings());
-  change(settings);
-  return store(*file, settings);
+  auto settings = load_or_defaults(*file);
+  if (!settings) return std::unexpected(settings.error());
+  change(*settings);
+  return store(*file, *settings);
 }
 
 }  // namespace
@@ -112,9 +117,7 @@ std::expected<AppSettings, std::string> read_settings(const framework::AppHandle
   auto file = settings_file_path(app);
   if (!file) return std::unexpected(file.error());
   std::lock_guard hold(store_lock());
-  auto stored = load(*file);
-  if (!stored) return std::unexpected(stored.error().error);
-  return stored->value_or(default_app_settings());
+  return load_or_defaults(*file);
 }
 
 std::expected<void, std::string> write_settings(const framework::AppHandle& app, AppSettings settings) {

@@ -4,35 +4,11 @@
 #include <vector>
 
 #include "lib/commands/double_text.hpp"
+#include "lib/commands/json_string.hpp"
 
 namespace host {
 
 namespace {
-
-void write_string(std::string& out, std::string_view value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char c : value) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xf];
-          out += kHex[c & 0xf];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
 
 // Writes containers one member or element per line at the current depth.
 class PrettyWriter {
@@ -57,11 +33,11 @@ class PrettyWriter {
   // Starts the next member of the open object.
   void key(std::string_view name) {
     next();
-    write_string(out_, name);
+    append_json_string(out_, name);
     out_ += ": ";
   }
 
-  void string(std::string_view value) { write_string(out_, value); }
+  void string(std::string_view value) { append_json_string(out_, value); }
   void optional_string(const std::optional<std::string>& value) {
     if (value) {
       string(*value);
