@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,6 +69,16 @@ struct Invoke {
   std::shared_ptr<AppHandle> app;
   Responder responder;
 };
+
+// The string the page passed under `key`, or nothing when the arguments are
+// not an object or hold no string there.
+[[nodiscard]] inline std::optional<std::string> string_arg(const Invoke& call, const char* key) {
+  const auto* args = std::get_if<nlohmann::json>(&call.body);
+  if (!args || !args->is_object()) return std::nullopt;
+  const auto found = args->find(key);
+  if (found == args->end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
 
 // A command handler takes the call (moving out of it) and returns true, or
 // leaves it untouched and returns false so the framework can refuse it.

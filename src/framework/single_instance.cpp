@@ -71,12 +71,10 @@ Launch decode_launch(std::string_view data) {
   data = data.substr(0, data.find('\0'));
   const std::string text = utf8_lossy(data);
   Launch launch;
-  std::size_t start = 0;
   const std::size_t first = text.find('|');
   launch.cwd = text.substr(0, first);
   if (first == std::string::npos) return launch;
-  start = first + 1;
-  while (true) {
+  for (std::size_t start = first + 1;;) {
     const std::size_t bar = text.find('|', start);
     launch.args.push_back(text.substr(start, bar - start));
     if (bar == std::string::npos) break;

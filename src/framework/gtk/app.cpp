@@ -85,15 +85,8 @@ void App::route(gtk::Window& window, std::string command, InvokeBody body, Respo
 }
 
 bool App::route_framework_command(gtk::Window& window, std::string_view group, std::string_view name, Invoke& call) {
-  const auto* args = std::get_if<nlohmann::json>(&call.body);
-  const auto text = [&](const char* key) -> std::optional<std::string> {
-    if (!args || !args->is_object()) return std::nullopt;
-    const auto found = args->find(key);
-    if (found == args->end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-  };
   if (group == "window" && name == "set_title") {
-    const auto label = text("label"), value = text("value");
+    const auto label = string_arg(call, "label"), value = string_arg(call, "value");
     if (!value) {
       call.responder.reject("invalid args `value` for command `set_title`: expected a string");
       return true;
@@ -108,7 +101,7 @@ bool App::route_framework_command(gtk::Window& window, std::string_view group, s
     return true;
   }
   if (group == "event" && (name == "listen" || name == "unlisten")) {
-    const auto event = text("event");
+    const auto event = string_arg(call, "event");
     if (!event) {
       call.responder.reject("invalid args `event` for command `" + std::string(name) + "`: expected a string");
       return true;

@@ -14,14 +14,6 @@ using gtk::g_error_ptr;
 using gtk::g_object_ptr;
 using gtk::g_str_ptr;
 
-std::optional<std::string> string_arg(const Invoke& call, const char* key) {
-  const auto* args = std::get_if<nlohmann::json>(&call.body);
-  if (!args || !args->is_object()) return std::nullopt;
-  const auto found = args->find(key);
-  if (found == args->end() || !found->is_string()) return std::nullopt;
-  return found->get<std::string>();
-}
-
 // Answers the call once the system handler has been started (or failed to).
 void launch_uri(const std::string& uri, Responder responder) {
   g_app_info_launch_default_for_uri_async(

@@ -176,9 +176,7 @@ std::uint64_t Window::listen(const std::string& event) {
   return next_listener_id_++;
 }
 
-void Window::unlisten(const std::string& event) {
-  if (const auto found = listened_.find(event); found != listened_.end()) listened_.erase(found);
-}
+void Window::unlisten(const std::string& event) { listened_.erase(event); }
 
 void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   // Only the application's own pages may call; a page the view navigated to elsewhere gets nothing.
