@@ -258,3 +258,78 @@ TEST_F(SettingsStoreTest, OverlappingWritersKeepEveryChange) {
 
 }  // namespace
 }  // namespace host::testing
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST_F(SettingsStoreTest, PathsLongerThanTheSystemTakesAreNotRecorded) {
+  const std::string longest = "/" + std::string(4095, 'p');
+  const std::string too_long = longest + "p";
+  const std::string refused = "Failed to write settings: File name too long (os error 36)";
+  json with_recent = json::parse(kDefaultAnswer);
+  with_recent["recentFiles"] = {too_long};
+  json with_folder = json::parse(kDefaultAnswer);
+  with_folder["openedFolder"] = too_long;
+  json with_session = json::parse(kDefaultAnswer);
+  with_session["lastSession"] = {{too_long, 1, 1}};
+  struct Case {
+    std::string command;
+    json args;
+  };
+  const std::vector<Case> cases{
+      {"add_recent_file", {{"path", too_long}}},
+      {"add_recent_file", {{"path", std::string(32 << 20, 'p')}}},
+      {"save_session", {{"session", {{too_long, 1, 1}}}}},
+      {"save_session", {{"session", json::array()}, {"activeTabPath", too_long}}},
+      {"write_settings", {{"settings", with_recent}}},
+      {"write_settings", {{"settings", with_folder}}},
+      {"write_settings", {{"settings", with_session}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + ", case " + std::to_string(&c - cases.data()));
+    EXPECT_EQ(call(c.command, c.args).error(), refused);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+  }
+  // The longest path the system takes is recorded like any other.
+  ASSERT_TRUE(call("add_recent_file", {{"path", longest}}).ok);
+  EXPECT_EQ(call("get_recent_files").value(), json({longest}));
+}
+
+TEST_F(SettingsStoreTest, DeeplyNestedArgumentsAreRefusedLikeAnyIllFormedOne) {
+  json deep_keybindings = json::parse(kDefaultAnswer);
+  deep_keybindings["keybindings"] = nested(50'000, true);
+  json deep_unknown_key = json::parse(kDefaultAnswer);
+  deep_unknown_key["extra"] = nested(50'000);
+  json at_limit = json::parse(kDefaultAnswer);
+  at_limit["keybindings"] = nested(126, true);  // the record itself is the first level
+  json over_limit = json::parse(kDefaultAnswer);
+  over_limit["keybindings"] = nested(127, true);
+  json deep_element = {{"path", "/a"}, {"cursor_line", 1}, {"cursor_column", 1}, {"extra", nested(50'000)}};
+  const std::string settings_frame = "invalid args `settings` for command `write_settings`: ";
+  const std::string session_frame = "invalid args `session` for command `save_session`: ";
+  struct Case {
+    std::string command;
+    json args;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"write_settings", {{"settings", deep_keybindings}}, settings_frame + "recursion limit exceeded"},
+      {"write_settings", {{"settings", deep_unknown_key}}, settings_frame + "recursion limit exceeded"},
+      {"write_settings", {{"settings", at_limit}}, settings_frame + "invalid type: map, expected a string"},
+      {"write_settings", {{"settings", over_limit}}, settings_frame + "recursion limit exceeded"},
+      {"save_session", {{"session", {deep_element}}}, session_frame + "recursion limit exceeded"},
+      {"save_session", {{"session", nested(50'000)}}, session_frame + "recursion limit exceeded"},
+  };
+  const std::string before = std::string(kDefaultFile);
+  store_text(before);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + ", case " + std::to_string(&c - cases.data()));
+    EXPECT_EQ(call(c.command, c.args).error(), c.error);
+    EXPECT_EQ(stored_text(), before);
+  }
+}
+
+}  // namespace
+}  // namespace host::testing

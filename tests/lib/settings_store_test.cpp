@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "lib/commands/settings_store.hpp"
 #include "settings_store_fixture.hpp"
 
 namespace host::testing {
@@ -209,6 +210,77 @@ TEST_F(SettingsStoreTest, ARecordWithoutAutosaveKeepsTheEmptyStringAndUnknownKey
   const auto text = stored_text();
   EXPECT_NE(text.find("\n  \"autosave\": \"\",\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("mine"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace host::testing
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+json light_settings() {
+  json settings = json::parse(kDefaultAnswer);
+  settings["theme"] = "light";
+  return settings;
+}
+
+TEST_F(SettingsStoreTest, AFullDiskRefusesTheWriteAndKeepsTheStoredSettings) {
+  SmallDisk disk(folder(), "size=64k,nr_inodes=64");
+  SKIP_UNLESS_MOUNTED(disk);
+  store_text(kDefaultFile);
+  disk.fill_blocks("filler");
+  EXPECT_EQ(call("write_settings", {{"settings", light_settings()}}).error(),
+            "Failed to write settings: No space left on device (os error 28)");
+  EXPECT_EQ(call("add_recent_file", {{"path", "/a"}}).error(),
+            "Failed to write settings: No space left on device (os error 28)");
+  EXPECT_EQ(stored_text(), kDefaultFile);
+  EXPECT_EQ(call("read_settings").json, kDefaultAnswer);
+}
+
+TEST_F(SettingsStoreTest, TheFileIsNeverChangedInPlace) {
+  // The user may write the file but not add to its folder: no safe way to
+  // replace it, so nothing is written.
+  store_text(kDefaultFile);
+  std::filesystem::permissions(file(), std::filesystem::perms::all);
+  const auto error = run_in_child(kUnprivileged, [] {
+    auto written = write_settings(ConfigFolderApp{}, default_app_settings());
+    return written ? std::string("written") : written.error();
+  });
+  EXPECT_EQ(error, "Failed to write settings: Permission denied (os error 13)");
+  EXPECT_EQ(stored_text(), kDefaultFile);
+}
+
+TEST_F(SettingsStoreTest, AFileOverTheSizeLimitIsNotReadAndTheNextWriteSetsItAside) {
+  std::filesystem::create_directories(folder());
+  make_sparse_file(file(), 5 << 20);
+  const std::string error = "Failed to read settings: File too large (5.0 MB). Maximum supported size is 4 MB";
+  EXPECT_EQ(call("read_settings").error(), error);
+  EXPECT_EQ(call("get_recent_files").error(), error);
+  EXPECT_EQ(call("add_recent_file", {{"path", "/a"}}).error(), error);
+  EXPECT_EQ(std::filesystem::file_size(file()), 5u << 20);
+
+  ASSERT_TRUE(call("write_settings", {{"settings", light_settings()}}).ok);
+  EXPECT_EQ(std::filesystem::file_size(folder() / "settings.json.bak"), 5u << 20);
+  EXPECT_EQ(call("read_settings").value()["theme"], "light");
+}
+
+TEST_F(SettingsStoreTest, ARecordTooLargeToBeReadBackIsNotWritten) {
+  json settings = json::parse(kDefaultAnswer);
+  settings["keybindings"] = {{"editor.action", std::string(5 << 20, 'k')}};
+  EXPECT_EQ(call("write_settings", {{"settings", settings}}).error(),
+            "Failed to write settings: File too large (5.0 MB). Maximum supported size is 4 MB");
+  EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(SettingsStoreTest, ANamedPipeInPlaceOfTheFileHoldsUpNoCommand) {
+  std::filesystem::create_directories(folder());
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  EXPECT_EQ(call("read_settings").error(), "Failed to parse settings: EOF while parsing a value at line 1 column 0");
+  EXPECT_EQ(call("write_settings", {{"settings", light_settings()}}).error(),
+            "Failed to write settings: the path names a named pipe, not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(file()));
 }
 
 }  // namespace

@@ -172,10 +172,14 @@ std::expected<Value, std::string> read_whole(std::string_view text, Source sourc
   }
 }
 
-// Parsed arguments are read as the text they print to. Invalid UTF-8 cannot
-// come from a parse, and is replaced rather than thrown on if it ever does.
-std::string argument_text(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Parsed arguments are read as the text they print to. Printing recurses, so
+// a value nested deeper than any record may be is refused before it. Invalid
+// UTF-8 cannot come from a parse, and is replaced rather than thrown on if it
+// ever does.
+template <class Value>
+std::expected<Value, std::string> read_argument_value(const nlohmann::json& value, Value (RecordReader::*read)()) {
+  if (nesting_exceeds(value, MAX_NESTING)) return std::unexpected(std::string(RECURSION_LIMIT_EXCEEDED));
+  return read_whole(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), Source::argument, read);
 }
 
 }  // namespace
@@ -185,11 +189,11 @@ std::expected<AppSettings, std::string> parse_settings_text(std::string_view tex
 }
 
 std::expected<AppSettings, std::string> app_settings_from_json(const nlohmann::json& value) {
-  return read_whole(argument_text(value), Source::argument, &RecordReader::settings);
+  return read_argument_value(value, &RecordReader::settings);
 }
 
 std::expected<std::vector<SessionFile>, std::string> session_from_json(const nlohmann::json& value) {
-  return read_whole(argument_text(value), Source::argument, &RecordReader::session_list);
+  return read_argument_value(value, &RecordReader::session_list);
 }
 
 }  // namespace host
