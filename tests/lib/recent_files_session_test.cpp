@@ -1,6 +1,7 @@
 // Recent files and the last session through the commands, the arguments the
 // store refuses, and what survives damaged files and overlapping writers.
 
+#include <functional>
 #include <set>
 
 #include "settings_store_fixture.hpp"
@@ -298,35 +299,45 @@ TEST_F(SettingsStoreTest, PathsLongerThanTheSystemTakesAreNotRecorded) {
 }
 
 TEST_F(SettingsStoreTest, DeeplyNestedArgumentsAreRefusedLikeAnyIllFormedOne) {
-  json deep_keybindings = json::parse(kDefaultAnswer);
-  deep_keybindings["keybindings"] = nested(50'000, true);
-  json deep_unknown_key = json::parse(kDefaultAnswer);
-  deep_unknown_key["extra"] = nested(50'000);
-  json at_limit = json::parse(kDefaultAnswer);
-  at_limit["keybindings"] = nested(126, true);  // the record itself is the first level
-  json over_limit = json::parse(kDefaultAnswer);
-  over_limit["keybindings"] = nested(127, true);
-  json deep_element = {{"path", "/a"}, {"cursor_line", 1}, {"cursor_column", 1}, {"extra", nested(50'000)}};
+  // Each case makes its arguments afresh: copying a value this deep would
+  // itself recurse as deep.
+  auto settings_with = [](const char* key, json value) {
+    json settings = json::parse(kDefaultAnswer);
+    settings[key] = std::move(value);
+    return json{{"settings", std::move(settings)}};
+  };
   const std::string settings_frame = "invalid args `settings` for command `write_settings`: ";
   const std::string session_frame = "invalid args `session` for command `save_session`: ";
   struct Case {
     std::string command;
-    json args;
+    std::function<json()> args;
     std::string error;
   };
   const std::vector<Case> cases{
-      {"write_settings", {{"settings", deep_keybindings}}, settings_frame + "recursion limit exceeded"},
-      {"write_settings", {{"settings", deep_unknown_key}}, settings_frame + "recursion limit exceeded"},
-      {"write_settings", {{"settings", at_limit}}, settings_frame + "invalid type: map, expected a string"},
-      {"write_settings", {{"settings", over_limit}}, settings_frame + "recursion limit exceeded"},
-      {"save_session", {{"session", {deep_element}}}, session_frame + "recursion limit exceeded"},
-      {"save_session", {{"session", nested(50'000)}}, session_frame + "recursion limit exceeded"},
+      {"write_settings", [&] { return settings_with("keybindings", nested(50'000, true)); },
+       settings_frame + "recursion limit exceeded"},
+      {"write_settings", [&] { return settings_with("extra", nested(50'000)); }, settings_frame + "recursion limit exceeded"},
+      // The record itself is the first level.
+      {"write_settings", [&] { return settings_with("keybindings", nested(126, true)); },
+       settings_frame + "invalid type: map, expected a string"},
+      {"write_settings", [&] { return settings_with("keybindings", nested(127, true)); },
+       settings_frame + "recursion limit exceeded"},
+      {"save_session",
+       [] {
+         json element = {{"path", "/a"}, {"cursor_line", 1}, {"cursor_column", 1}};
+         element["extra"] = nested(50'000);
+         json session = json::array();
+         session.push_back(std::move(element));
+         return json{{"session", std::move(session)}};
+       },
+       session_frame + "recursion limit exceeded"},
+      {"save_session", [] { return json{{"session", nested(50'000)}}; }, session_frame + "recursion limit exceeded"},
   };
   const std::string before = std::string(kDefaultFile);
   store_text(before);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + ", case " + std::to_string(&c - cases.data()));
-    EXPECT_EQ(call(c.command, c.args).error(), c.error);
+    EXPECT_EQ(call(c.command, c.args()).error(), c.error);
     EXPECT_EQ(stored_text(), before);
   }
 }

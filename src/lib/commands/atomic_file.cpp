@@ -24,7 +24,13 @@ class FileDescriptor {
  public:
   explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -92,8 +98,11 @@ std::string not_a_regular_file(mode_t mode) {
 // new text is reserved first: when the disk cannot hold it the write is
 // refused with the old contents untouched.
 std::expected<void, std::string> write_in_place(const std::filesystem::path& target, std::string_view bytes) {
-  // Not blocking, should the path have become a named pipe since it was looked at.
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  // Not blocking, should the path have become a named pipe since it was looked
+  // at. For reading too where allowed: where the file system cannot reserve
+  // room itself, the reservation reads what it must not overwrite.
+  FileDescriptor file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  if (!file && errno == EACCES) file = FileDescriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return std::unexpected(last_os_error());
   struct stat facts {};
   if (::fstat(file.get(), &facts) != 0) return std::unexpected(last_os_error());
@@ -130,9 +139,12 @@ std::expected<TempFile, int> create_temp_beside(const std::filesystem::path& tar
       return std::unexpected(errno);
     }
     // Another write clearing leftovers may have seen the new name before the
-    // lock was taken, and removed it: then take another name.
-    struct stat facts {};
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &facts) != 0 || facts.st_nlink == 0) {
+    // lock was taken: it holds the file and removes it, or has removed it
+    // already. Then take another name. A file system without locks gives
+    // none, and the file is used unlocked.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) continue;
+    } else if (struct stat facts {}; ::fstat(file.get(), &facts) != 0 || facts.st_nlink == 0) {
       continue;
     }
     return TempFile{std::move(candidate), std::move(file)};
