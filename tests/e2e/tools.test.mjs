@@ -200,9 +200,9 @@ describe('dialogs and text tools', () => {
   const shownText = (driver) =>
     script(driver, "return document.querySelector('.monaco-editor .view-lines').textContent.replace(/\\u00a0/g, ' ')");
 
-  it('a letter alone is refused as a shortcut, stored or recorded, and still types into the editor', async () => {
+  it('a letter alone is refused as a shortcut, stored or recorded, and still types into the editor, as Enter still breaks lines', async () => {
     const dirs = userDirs();
-    writeSettings(dirs.config, { keybindings: { wordWrap: 'Q' } });
+    writeSettings(dirs.config, { keybindings: { wordWrap: 'Q', save: 'Enter' } });
     const { driver } = await start(dirs);
 
     await fromViewMenu(driver, 'Keyboard Shortcuts...');
@@ -218,9 +218,13 @@ describe('dialogs and text tools', () => {
     await click(driver, await driver.findElement(By.css('.keybinding-modal .modal-button-primary')));
     await until('the stored shortcut', () => readSettings(dirs.config).keybindings.wordWrap === 'Alt+Q' || undefined, 5000);
 
+    const shownLines = () => script(driver, "return [...document.querySelectorAll('.monaco-editor .view-line')].map((l) => l.textContent.replace(/\\u00a0/g, ' '))");
     await focusSteadily(driver, '.monaco-editor textarea');
+    await keys('Return');
     await type('quiet q');
-    await until('the typed text', async () => (await shownText(driver)) === 'quiet q' || undefined, 5000);
+    await until('the typed lines', async () => JSON.stringify(await shownLines()) === '["","quiet q"]' || undefined, 5000).catch(async () =>
+      assert.deepEqual(await shownLines(), ['', 'quiet q']),
+    );
     assert.equal(readSettings(dirs.config).wordWrap, false);
     await keys('alt+q');
     await until('word wrap from the recorded shortcut', () => readSettings(dirs.config).wordWrap === true || undefined, 5000);
@@ -229,18 +233,20 @@ describe('dialogs and text tools', () => {
 
   it('column selection unticked in the Settings dialog stays off after a restart', async () => {
     const dirs = userDirs();
-    writeSettings(dirs.config, { enableColumnSelection: true });
+    const file = join(dirs.root, 'two-lines.txt');
+    writeFileSync(file, 'ab\ncd');
+    writeSettings(dirs.config, { lastSession: storedSession(file), activeTabPath: file, enableColumnSelection: true });
     const checkbox = "//label[contains(@class,'settings-checkbox')][contains(.,'Enable Column Selection')]/input";
 
-    /** Selects one character right and one line down from the top of two typed lines; the carets show the kind of selection. */
+    /** Selects one character right and one line down from the top; the carets show the kind of selection. */
     async function caretsOfASelectionDown(driver) {
+      await until('the two lines', async () => (await script(driver, "return document.querySelectorAll('.monaco-editor .view-line').length")) === 2 || undefined, 10000);
       await focusSteadily(driver, '.monaco-editor textarea');
-      await type('ab');
-      await keys('Return');
-      await type('cd');
-      await until('two typed lines', async () => (await shownText(driver)) === 'abcd' || undefined, 5000);
       await keys('ctrl+Home', 'shift+Right', 'shift+Down');
-      await sleep(300);
+      // Either kind of selection reaches both lines; the carets are drawn in the same frame.
+      const selectedLines = () =>
+        script(driver, "return new Set([...document.querySelectorAll('.monaco-editor .selected-text')].map((s) => s.parentElement.style.top)).size");
+      await until('the selection on both lines', async () => (await selectedLines()) === 2 || undefined, 5000);
       return script(driver, "return document.querySelectorAll('.monaco-editor .cursors-layer .cursor').length");
     }
 

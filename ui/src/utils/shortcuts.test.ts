@@ -63,7 +63,7 @@ describe('handleShortcut off macOS', () => {
   });
 });
 
-describe('Escape and Tab stay with the place that has the focus', () => {
+describe('keys the focused place needs stay with it', () => {
   const places: [string, string, string][] = [
     ['the editor', '<div class="monaco-editor"><textarea></textarea></div>', 'textarea'],
     ['a text field', '<input type="text">', 'input'],
@@ -72,6 +72,18 @@ describe('Escape and Tab stay with the place that has the focus', () => {
     ['a dialog', '<div class="modal-overlay"><div class="modal"><button>Go</button></div></div>', 'button'],
     ['the command palette', '<div class="command-palette-overlay"><div class="command-palette"></div></div>', '.command-palette'],
     ['the page while a dialog is open', '<div class="modal-overlay"></div><button class="outside">x</button>', '.outside'],
+  ];
+
+  const OWN_KEYS: [string, { ctrlKey?: boolean; shiftKey?: boolean }][] = [
+    ['Escape', {}],
+    ['Tab', { shiftKey: true }],
+    ['Enter', {}],
+    ['Backspace', { ctrlKey: true }],
+    ['Delete', {}],
+    ['ArrowUp', { shiftKey: true }],
+    ['ArrowLeft', {}],
+    ['Home', {}],
+    ['PageDown', {}],
   ];
 
   afterEach(() => {
@@ -83,9 +95,9 @@ describe('Escape and Tab stay with the place that has the focus', () => {
     document.body.innerHTML = markup;
     const ran: string[] = [];
     const bindings: ShortcutBinding[] = [
-      { key: 'Escape', action: () => ran.push('Escape') },
-      { key: 'Tab', shift: true, action: () => ran.push('Shift+Tab') },
+      ...OWN_KEYS.map(([key, modifiers]) => ({ key, ctrlOrCmd: modifiers.ctrlKey, shift: modifiers.shiftKey, action: () => ran.push(key) })),
       { key: 's', ctrlOrCmd: true, action: () => ran.push('save') },
+      { key: 'F5', action: () => ran.push('F5') },
     ];
     const listener = (event: KeyboardEvent) => void handleShortcut(event, bindings);
     window.addEventListener('keydown', listener);
@@ -95,19 +107,22 @@ describe('Escape and Tab stay with the place that has the focus', () => {
     return { ran, prevented: event.defaultPrevented };
   }
 
-  test.each(places)('in %s, Escape and Shift+Tab are left to it', (_place, markup, selector) => {
-    expect(pressIn(markup, selector, 'Escape')).toEqual({ ran: [], prevented: false });
-    expect(pressIn(markup, selector, 'Tab', { shiftKey: true })).toEqual({ ran: [], prevented: false });
+  test.each(places)('in %s, Escape, Tab and the keys that write and move in text are left to it', (_place, markup, selector) => {
+    for (const [key, modifiers] of OWN_KEYS) {
+      expect(pressIn(markup, selector, key, modifiers), key).toEqual({ ran: [], prevented: false });
+    }
   });
 
-  test.each(places)('in %s, Ctrl+S still saves', (_place, markup, selector) => {
+  test.each(places)('in %s, Ctrl+S and F5 still run their bindings', (_place, markup, selector) => {
     expect(pressIn(markup, selector, 's', { ctrlKey: true })).toEqual({ ran: ['save'], prevented: true });
+    expect(pressIn(markup, selector, 'F5')).toEqual({ ran: ['F5'], prevented: true });
   });
 
-  test('on the page itself, with no dialog open, Escape and Shift+Tab run their bindings', () => {
+  test('on the page itself, with no dialog open, those keys run their bindings', () => {
     const markup = '<div class="tab-bar"><button>+</button></div>';
-    expect(pressIn(markup, 'button', 'Escape')).toEqual({ ran: ['Escape'], prevented: true });
-    expect(pressIn(markup, 'button', 'Tab', { shiftKey: true })).toEqual({ ran: ['Shift+Tab'], prevented: true });
+    for (const [key, modifiers] of OWN_KEYS) {
+      expect(pressIn(markup, 'button', key, modifiers), key).toEqual({ ran: [key], prevented: true });
+    }
   });
 });
 

@@ -22,10 +22,17 @@ type ShortcutEvent = Pick<
   'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey' | 'preventDefault' | 'target'
 >;
 
-/** Keys the focused place needs for itself: leaving the find widget, indenting, moving between fields. */
-const KEYS_OF_THE_FOCUSED_PLACE = new Set(['escape', 'tab']);
+/**
+ * Keys the focused place needs for itself: closing, moving between fields, and writing, deleting
+ * and moving in text. The editor types Enter through the browser's default action, so a binding
+ * of it would end every line break there.
+ */
+const KEYS_OF_THE_FOCUSED_PLACE = new Set([
+  'escape', 'tab', 'enter', 'backspace', 'delete',
+  'arrowleft', 'arrowright', 'arrowup', 'arrowdown', 'home', 'end', 'pageup', 'pagedown',
+]);
 
-/** Places that answer Escape and Tab themselves: the editor, fields and the open dialogs. */
+/** Places that answer those keys themselves: the editor, fields and the open dialogs. */
 const PLACES_WITH_OWN_KEYS = '.monaco-editor, input, textarea, select, [contenteditable], .modal-overlay, .command-palette-overlay';
 
 function keepsItsOwnKeys(target: EventTarget | null): boolean {
