@@ -196,20 +196,26 @@ void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
   WeakWindow weak = weak_from_this();
   app_.route(*this, parsed["cmd"].get<std::string>(), std::move(args), [weak, id](bool ok, std::string json) {
-    run_on_main([weak, id, ok, json = std::move(json)] {
-      if (auto window = weak.lock()) window->answer(id, ok, json);
+    run_on_main([weak, id, ok, json = std::move(json)]() mutable {
+      if (auto window = weak.lock()) window->answer(id, ok, std::move(json));
     });
   });
 }
 
-void Window::answer(std::uint64_t call_id, bool ok, const std::string& json) {
+void Window::answer(std::uint64_t call_id, bool ok, std::string json) {
   const auto found = pending_.find(call_id);
   if (found == pending_.end()) return;  // the page that asked is gone
   PendingReply pending = std::move(found->second);
   pending_.erase(found);
-  // The bridge reads the first character as the outcome and the rest as JSON.
-  const std::string envelope = (ok ? "1" : "0") + json;
-  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(pending.context.get(), envelope.c_str()));
+  // An answer goes as its JSON text, a rejection as an array holding its JSON
+  // text, so telling them apart costs no copy of a document-sized text. The
+  // string is made from the text's bytes and length: jsc_value_new_string
+  // takes a C string, measures it, converts it into a temporary UTF-16 buffer
+  // and copies it once more, the largest part of a large answer's cost here.
+  JSCContext* context = pending.context.get();
+  auto text = g_object_ptr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, owned_bytes(std::move(json)).get()));
+  auto value = ok ? text
+                  : g_object_ptr<JSCValue>::adopt(jsc_value_new_array(context, JSC_TYPE_VALUE, text.get(), G_TYPE_NONE));
   webkit_script_message_reply_return_value(pending.reply.get(), value.get());
 }
 

@@ -61,7 +61,7 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
 
   Window(App& app, std::string label) : app_(app), label_(std::move(label)) {}
   void on_message(JSCValue* message, WebKitScriptMessageReply* reply);
-  void answer(std::uint64_t call_id, bool ok, const std::string& json);
+  void answer(std::uint64_t call_id, bool ok, std::string json);
   void on_load_changed(WebKitLoadEvent event);
   bool on_close_request();
   bool closing_step();

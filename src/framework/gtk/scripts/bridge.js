@@ -1,6 +1,7 @@
 // The page's channel to the host: window.__qorvexIpc with invoke(cmd, args) and
-// onEvent(receiver). Answers come back as "1" or "0" followed by JSON text: the
-// value to resolve with, or the plain error value to reject with.
+// onEvent(receiver). An answer comes back as its JSON text, the value to resolve
+// with; a rejection as an array holding the JSON text of the plain error value
+// to reject with.
 (() => {
   const channel = window.webkit.messageHandlers.qorvex;
   let receiver = null;
@@ -13,9 +14,8 @@
       return Promise.reject(String(error));
     }
     return channel.postMessage(message).then((reply) => {
-      const value = JSON.parse(reply.slice(1));
-      if (reply[0] === '1') return value;
-      throw value;
+      if (typeof reply === 'string') return JSON.parse(reply);
+      throw JSON.parse(reply[0]);
     });
   }
 
