@@ -91,6 +91,8 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
     driver,
     dir,
     env,
+    /** The WebDriver server; the editor and WebKit's helper processes run beneath it. */
+    webdriverPid: webdriver.pid,
     async stop() {
       await driver.quit().catch(() => {});
       killServers();
