@@ -2,7 +2,7 @@
 // WebDriver, with its own settings folder, so measurements never touch the user's files.
 
 import { spawn } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -96,6 +96,8 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
     driver,
     dir,
     env,
+    /** The WebDriver server; the editor and WebKit's helper processes run beneath it. */
+    webdriverPid: webdriver.pid,
     async stop() {
       await driver.quit().catch(() => {});
       killServers();
@@ -114,4 +116,52 @@ export function median(values) {
 export function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+/** Numbered lines of plain prose, cut to exactly `bytes` characters. */
+export function proseText(bytes) {
+  let out = '';
+  for (let n = 1; out.length < bytes; n++) out += `${String(n).padStart(6, '0')} some ordinary prose on a line of its own\n`;
+  return out.slice(0, bytes);
+}
+
+/**
+ * Opens a file of the explorer's folder with a click on its row, as a user does, and waits until
+ * the editor shows its first line (which starts with `firstLine`) and has the keyboard focus.
+ */
+export async function openFromExplorer(driver, name, firstLine) {
+  const opened = await driver.executeAsyncScript(
+    `
+    const [name, firstLine, done] = arguments;
+    const start = Date.now();
+    const until = (test, then) => {
+      if (Date.now() - start > 60000) return done('timeout');
+      test() ? then() : setTimeout(() => until(test, then), 10);
+    };
+    const row = () => [...document.querySelectorAll('.file-tree-node-content.file')].find((r) => r.textContent.includes(name));
+    until(() => row(), () => {
+      row().click();
+      until(() => document.querySelector('.monaco-editor .view-line')?.textContent.startsWith(firstLine), () => {
+        document.querySelector('.monaco-editor textarea').focus();
+        done('ready');
+      });
+    });
+  `,
+    name,
+    firstLine,
+  );
+  if (opened !== 'ready') throw new Error(`${name} did not open: ${opened}`);
+}
+
+/** Starts the editor with one file, `docs/<name>` holding `text`, in the explorer's folder. */
+export function startWithDocument(exe, name, text) {
+  return startEditor({
+    exe,
+    prepare: (dir) => {
+      const docs = join(dir, 'docs');
+      mkdirSync(docs);
+      writeFileSync(join(docs, name), text);
+      return { openedFolder: docs };
+    },
+  });
 }

@@ -10,57 +10,28 @@
 //   node bench/page/typingLatency.mjs build-test/qorvex-editor [bytes, 1 MiB by default]
 
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { median, percentile, startEditor } from './editorSession.mjs';
+import { resolve } from 'node:path';
+import { median, openFromExplorer, percentile, proseText, startWithDocument } from './editorSession.mjs';
 
 const exe = resolve(process.argv[2] ?? 'build-test/qorvex-editor');
 const SIZE = Number(process.argv[3] ?? 1024 * 1024);
 const TYPED = 'the quick brown fox jumps over the lazy dog';
 
-function text(bytes) {
-  let out = '';
-  for (let n = 1; out.length < bytes; n++) out += `${String(n).padStart(6, '0')} some ordinary prose on a line of its own\n`;
-  return out.slice(0, bytes);
-}
-
-const session = await startEditor({
-  exe,
-  prepare: (dir) => {
-    const docs = join(dir, 'docs');
-    mkdirSync(docs);
-    writeFileSync(join(docs, 'medium.txt'), text(SIZE));
-    return { openedFolder: docs };
-  },
-});
+const session = await startWithDocument(exe, 'medium.txt', proseText(SIZE));
 try {
-  const opened = await session.driver.executeAsyncScript(`
-    const done = arguments[arguments.length - 1];
-    const start = Date.now();
-    const until = (test, then) => {
-      if (Date.now() - start > 30000) return done('timeout');
-      test() ? then() : setTimeout(() => until(test, then), 10);
-    };
-    const row = () => [...document.querySelectorAll('.file-tree-node-content.file')].find((r) => r.textContent.includes('medium.txt'));
-    until(() => row(), () => {
-      row().click();
-      until(() => document.querySelector('.monaco-editor .view-line')?.textContent.startsWith('000001'), () => {
-        document.querySelector('.monaco-editor textarea').focus();
-        const latencies = (window.__latencies = []);
-        let pressed = null;
-        window.addEventListener('keydown', () => (pressed = performance.now()), true);
-        new MutationObserver(() => {
-          if (pressed === null) return;
-          const since = pressed;
-          pressed = null;
-          const rendered = performance.now() - since;
-          requestAnimationFrame(() => latencies.push([rendered, performance.now() - since]));
-        }).observe(document.querySelector('.monaco-editor .view-lines'), { subtree: true, childList: true, characterData: true });
-        done('ready');
-      });
-    });
+  await openFromExplorer(session.driver, 'medium.txt', '000001');
+  await session.driver.executeScript(`
+    const latencies = (window.__latencies = []);
+    let pressed = null;
+    window.addEventListener('keydown', () => (pressed = performance.now()), true);
+    new MutationObserver(() => {
+      if (pressed === null) return;
+      const since = pressed;
+      pressed = null;
+      const rendered = performance.now() - since;
+      requestAnimationFrame(() => latencies.push([rendered, performance.now() - since]));
+    }).observe(document.querySelector('.monaco-editor .view-lines'), { subtree: true, childList: true, characterData: true });
   `);
-  if (opened !== 'ready') throw new Error(String(opened));
   for (const [index, key] of [...TYPED].entries()) {
     execFileSync('xdotool', ['type', key], { env: session.env });
     const end = Date.now() + 10000;

@@ -13,11 +13,12 @@ import { TabBar } from './components/TabBar';
 import { TabEditor } from './components/TabEditor';
 import { ToastContainer } from './components/ToastContainer';
 import { WelcomeScreen } from './components/WelcomeScreen';
-import { releaseClosedTabModels } from './editor/tabModels';
+import { currentTabText, releaseClosedTabModels } from './editor/tabModels';
 import { setWindowTitle } from './framework';
 import { useAutosave } from './hooks/useAutosave';
 import { useEditorState } from './hooks/useEditorState';
 import { useFileExplorer } from './hooks/useFileExplorer';
+import { useTabTextCounts } from './hooks/useTabTextCounts';
 import { fileName } from './paths';
 import { getRecentFiles, rebuildNativeMenu } from './services/host';
 import { toastManager } from './services/toastManager';
@@ -26,7 +27,6 @@ import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
 import { useStableCallbacks } from './shell/useStableCallbacks';
-import { useValueAfterPaint } from './shell/useValueAfterPaint';
 import { paletteCommands } from './shell/paletteCommands';
 import { windowTitle } from './shell/windowTitle';
 import { lineCount } from './utils/lineCount';
@@ -44,6 +44,7 @@ export function App() {
     isLoading,
     updateSettings,
     updateTabContent,
+    noteTabEdit,
     updateCursorPosition,
     openFile,
     saveFile,
@@ -65,14 +66,13 @@ export function App() {
   const fontSize = effectiveFontSize(settings.fontSize);
   const editorSettings = { ...settings, fontSize };
 
-  const activeContent = activeTab?.content;
   // Only the open dialog shows it; counting on every key press would walk the whole text.
   const maxLine = useMemo(
-    () => (!goToLineOpen || activeContent === undefined ? 1 : lineCount(activeContent)),
-    [goToLineOpen, activeContent],
+    () => (!goToLineOpen || !activeTab ? 1 : lineCount(currentTabText(activeTab))),
+    // A caret move gives a new record but the same text: nothing to count again.
+    [goToLineOpen, activeTab?.id, activeTab?.content],
   );
-  // The status bar counts words over the whole text; a key press paints before they are counted.
-  const countedContent = useValueAfterPaint(activeContent ?? '');
+  const counts = useTabTextCounts(activeTab);
 
   const becomeFindTarget = (editor: CodeEditor) => {
     findTarget.current = editor;
@@ -197,7 +197,13 @@ export function App() {
     if (activeTab) updateCursorPosition(activeTab.id, line, 1);
   };
   const palette = paletteCommands(
-    activeTab && { text: activeTab.content, replaceText: (text) => updateTabContent(activeTab.id, text) },
+    activeTab && {
+      // Read when a tool runs, not at every render.
+      get text() {
+        return currentTabText(activeTab);
+      },
+      replaceText: (text) => updateTabContent(activeTab.id, text),
+    },
   );
 
   return (
@@ -277,9 +283,9 @@ export function App() {
                     leftTab={activeTab}
                     rightTab={rightTab}
                     settings={editorSettings}
-                    onLeftChange={(text) => updateTabContent(activeTab.id, text)}
+                    onLeftChange={() => noteTabEdit(activeTab.id)}
                     onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
-                    onRightChange={(text) => updateTabContent(rightPaneTabId, text)}
+                    onRightChange={() => noteTabEdit(rightPaneTabId)}
                     onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
                     onLeftEditorReady={becomeFindTarget}
                   />
@@ -287,7 +293,7 @@ export function App() {
                   <TabEditor
                     tab={activeTab}
                     settings={editorSettings}
-                    onChange={(text) => updateTabContent(activeTab.id, text)}
+                    onChange={() => noteTabEdit(activeTab.id)}
                     onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
                     onEditorReady={becomeFindTarget}
                   />
@@ -302,8 +308,8 @@ export function App() {
               language={activeTab.language}
               encoding={activeTab.encoding}
               eol={activeTab.eol}
-              content={countedContent}
-              fileSize={activeTab.content.length}
+              counts={counts}
+              fileSize={counts.chars}
               selectionLength={0}
               fontSize={fontSize}
               showMinimap={settings.showMinimap}

@@ -76,6 +76,10 @@ export interface Tab {
   /** Exactly as it came from a dialog, the session, the explorer or a rename; null until first saved. */
   path: string | null;
   title: string;
+  /**
+   * The whole text the tab was last given: opened, reloaded or rewritten by a tool. Typing does
+   * not copy the text here; `currentTabText` gives the text as edited.
+   */
   content: string;
   cursorLine: number;
   cursorColumn: number;

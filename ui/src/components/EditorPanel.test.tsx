@@ -1,7 +1,7 @@
 import { render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { FakeEditor, fakeApi, resetFakeMonaco, type FakeModel } from '../test/fakeMonaco';
-import { releaseClosedTabModels } from '../editor/tabModels';
+import { currentTabText, releaseClosedTabModels, replaceTabText } from '../editor/tabModels';
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
@@ -72,21 +72,25 @@ describe('creating the editor', () => {
 });
 
 describe('edits', () => {
-  test('typing reports the whole text and the caret to the latest callbacks', () => {
+  test("typing reports each edit and the caret to the latest callbacks; the tab's text is the editor's", () => {
     const { editor, show } = showPanel();
     const onChange = vi.fn();
     const onCursorChange = vi.fn();
     show({ onChange, onCursorChange });
     editor.type('alphabet', { lineNumber: 1, column: 9 });
-    expect(onChange).toHaveBeenCalledWith('alphabet');
+    expect(onChange).toHaveBeenCalledTimes(1);
     expect(onCursorChange).toHaveBeenCalledWith(1, 9);
+    expect(currentTabText({ id: 'a', content: 'alpha' })).toBe('alphabet');
   });
 
-  test.each([false, true])('text arriving from outside is applied but never reported (read-only %s)', (isReadOnly) => {
-    const { editor, props, show } = showPanel({ isReadOnly });
-    show({ content: 'reloaded from disk' });
+  test.each([false, true])('a new text for the tab is applied but never reported (read-only %s)', (isReadOnly) => {
+    const { editor, props } = showPanel({ isReadOnly, cursorLine: 1, cursorColumn: 3 });
+    editor.moveCaret({ lineNumber: 1, column: 5 });
+    replaceTabText('a', 'reloaded from disk');
     expect(model(editor).getValue()).toBe('reloaded from disk');
     expect(props.onChange).not.toHaveBeenCalled();
+    // The caret goes back to where the tab keeps it.
+    expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
   });
 
   test('the echo of an edit through the tab state leaves the editor alone', () => {
@@ -141,6 +145,8 @@ describe('switching tabs in one panel', () => {
   test('a tab whose text changed while it was not shown gets its new text', () => {
     const { editor, props, show } = showPanel({ tabId: 'a', content: 'alpha' });
     show({ tabId: 'b', content: 'beta' });
+    replaceTabText('a', 'alpha, formatted');
+    expect(model(editor).getValue()).toBe('beta');
     show({ tabId: 'a', content: 'alpha, formatted' });
     expect(model(editor).getValue()).toBe('alpha, formatted');
     expect(props.onChange).not.toHaveBeenCalled();

@@ -2,13 +2,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
 import { configureLanguageServices } from '../editor/monacoSetup';
-import {
-  isBeingReplaced,
-  modelForTab,
-  modelTextDiffers,
-  replaceModelText,
-  textAfterChange,
-} from '../editor/tabModels';
+import { isBeingReplaced, modelForTab, onModelTextReplaced } from '../editor/tabModels';
 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
 type Api = typeof Monaco;
@@ -16,6 +10,7 @@ type Api = typeof Monaco;
 export interface EditorPanelProps {
   /** The tab shown; each tab has its own text model and undo history. */
   tabId: string;
+  /** The text a tab's model starts from when the tab is first shown; later texts reach the model directly. */
   content: string;
   language: string;
   editorTheme: string;
@@ -27,15 +22,16 @@ export interface EditorPanelProps {
   enableColumnSelection?: boolean;
   cursorLine: number;
   cursorColumn: number;
-  onChange: (text: string) => void;
+  /** After each edit made in the editor; the text itself is read only when needed (`currentTabText`). */
+  onChange: () => void;
   onCursorChange: (line: number, column: number) => void;
   onEditorReady?: (editor: CodeEditor) => void;
 }
 
 /**
  * One editor showing one tab at a time. Edits and caret moves made in the editor are reported;
- * text, language and caret that arrive through the props are applied without being reported
- * back as edits.
+ * language and caret that arrive through the props, and whole texts given to the tab's model,
+ * are applied without being reported back as edits.
  */
 export function EditorPanel(props: EditorPanelProps) {
   const {
@@ -94,7 +90,6 @@ export function EditorPanel(props: EditorPanelProps) {
     switchingTabs.current = true;
     try {
       editor.setModel(model);
-      if (modelTextDiffers(model, tab.content)) replaceModelText(model, tab.content);
       api.editor.setModelLanguage(model, tab.language);
       editor.setPosition({ lineNumber: tab.cursorLine, column: tab.cursorColumn });
       if (reveal) editor.revealLineInCenterIfOutsideViewport(tab.cursorLine);
@@ -114,11 +109,16 @@ export function EditorPanel(props: EditorPanelProps) {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
       latest.current.onCursorChange(event.position.lineNumber, event.position.column);
     });
-    editor.onDidChangeModelContent((change) => {
-      const model = editor.getModel();
-      if (!model || isBeingReplaced(model)) return;
-      latest.current.onChange(textAfterChange(model, change));
+    editor.onDidChangeModelContent(() => {
+      if (isBeingReplaced(editor.getModel())) return;
+      latest.current.onChange();
     });
+    // A replaced text leaves the caret wherever it fell; put it back where the tab keeps it.
+    const stopFollowingReplacements = onModelTextReplaced((model) => {
+      if (editor.getModel() !== model) return;
+      editor.setPosition({ lineNumber: latest.current.cursorLine, column: latest.current.cursorColumn });
+    });
+    editor.onDidDispose(stopFollowingReplacements);
     latest.current.onEditorReady?.(editor);
     editor.focus();
   }
@@ -132,15 +132,6 @@ export function EditorPanel(props: EditorPanelProps) {
     if (shown !== wanted) showTab(editor, api, true);
     // Only a change of tab matters here; text, language and caret have their own effects.
   }, [tabId]);
-
-  useEffect(() => {
-    const editor = editorRef.current;
-    const model = editor?.getModel();
-    if (!editor || !model || !modelTextDiffers(model, content)) return;
-    replaceModelText(model, content);
-    // The replacement leaves the caret wherever it fell; put it back where the tab keeps it.
-    editor.setPosition({ lineNumber: latest.current.cursorLine, column: latest.current.cursorColumn });
-  }, [content]);
 
   useEffect(() => {
     const model = editorRef.current?.getModel();

@@ -6,8 +6,8 @@ export interface SplitViewProps {
   leftTab: Tab;
   rightTab: Tab | null;
   settings: EditorSettings;
-  onLeftChange: (text: string) => void;
-  onRightChange: (text: string) => void;
+  onLeftChange: () => void;
+  onRightChange: () => void;
   onLeftCursorChange: (line: number, column: number) => void;
   onRightCursorChange: (line: number, column: number) => void;
   onLeftEditorReady?: (editor: CodeEditor) => void;

@@ -9,7 +9,7 @@ function renderStatus(overrides: Partial<StatusBarProps> = {}) {
     language: 'toml',
     encoding: 'UTF-8',
     eol: 'CRLF',
-    content: 'one  two\n',
+    counts: { chars: 9, words: 2 },
     fileSize: 9,
     selectionLength: 0,
     fontSize: 14,
@@ -36,7 +36,7 @@ test('describes the document item by item, each with its tooltip', () => {
 });
 
 test('an empty document shows neither size nor counts', () => {
-  renderStatus({ content: '', fileSize: 0 });
+  renderStatus({ counts: { chars: 0, words: 0 }, fileSize: 0 });
   expect(screen.queryByTitle('File Size')).toBeNull();
   expect(screen.queryByTitle('Character and Word Count')).toBeNull();
   expect(screen.getByTitle('Line and Column')).toBeInTheDocument();

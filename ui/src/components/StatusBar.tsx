@@ -1,6 +1,6 @@
-import { useMemo } from 'react';
+import type { TextCounts } from '../hooks/useTabTextCounts';
 import { languageDisplayName } from '../languages';
-import { formatCount, formatFileSize, textStats } from '../utils/textStats';
+import { formatCount, formatFileSize } from '../utils/textStats';
 
 export interface StatusBarProps {
   line: number;
@@ -10,7 +10,8 @@ export interface StatusBarProps {
   eol: string;
   /** UTF-16 code units of the document. */
   fileSize?: number;
-  content: string;
+  /** Of the document's text; counted by the caller, which knows when the text changed. */
+  counts: TextCounts;
   selectionLength: number;
   fontSize: number;
   showMinimap: boolean;
@@ -26,7 +27,7 @@ export function StatusBar({
   encoding,
   eol,
   fileSize,
-  content,
+  counts,
   selectionLength,
   fontSize,
   showMinimap,
@@ -34,8 +35,6 @@ export function StatusBar({
   onZoomOut,
   onToggleMinimap,
 }: StatusBarProps) {
-  // Counting walks the whole text: once per change of the text, not on every caret move.
-  const stats = useMemo(() => textStats(content, selectionLength), [content, selectionLength]);
   return (
     <div className="status-bar">
       <div className="status-left">
@@ -65,14 +64,14 @@ export function StatusBar({
         <div className="status-item" title="Line and Column">
           Ln {line}, Col {column}
         </div>
-        {content !== '' && (
+        {counts.chars > 0 && (
           <div className="status-item" title="Character and Word Count">
-            {formatCount(stats.chars)} chars, {formatCount(stats.words)} words
+            {formatCount(counts.chars)} chars, {formatCount(counts.words)} words
           </div>
         )}
-        {stats.selectedChars !== undefined && (
+        {selectionLength > 0 && (
           <div className="status-item status-selection" title="Selection Length">
-            {formatCount(stats.selectedChars)} selected
+            {formatCount(selectionLength)} selected
           </div>
         )}
         <div className="status-item status-zoom" title="Font Size (Click to adjust)">

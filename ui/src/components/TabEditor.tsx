@@ -8,7 +8,7 @@ const EditorPanel = lazy(loadEditorPanel);
 export interface TabEditorProps {
   tab: Tab;
   settings: EditorSettings;
-  onChange: (text: string) => void;
+  onChange: () => void;
   onCursorChange: (line: number, column: number) => void;
   onEditorReady?: (editor: CodeEditor) => void;
 }

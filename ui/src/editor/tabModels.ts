@@ -1,8 +1,15 @@
 // One text model per open tab, shared by every panel that shows the tab. Each model keeps its
 // own undo history, so undo in one document never brings back another document's text, and a
 // tab shown in both panes is one document edited from two places.
+//
+// While the user types, the model alone holds the text: a key press copies, compares and counts
+// nothing of the whole document. The tab's record keeps the text it was last given (opened,
+// reloaded, replaced by a tool); whatever needs the text as edited asks `currentTabText`.
 
 import type * as Monaco from 'monaco-editor';
+import type { LineEnding, Tab } from '../types';
+import { textStats } from '../utils/textStats';
+import { WordTally } from './wordTally';
 
 type Api = typeof Monaco;
 type Model = Monaco.editor.ITextModel;
@@ -10,36 +17,123 @@ type Model = Monaco.editor.ITextModel;
 const models = new Map<string, Model>();
 /** Models whose text the page itself is replacing; their change events are not user edits. */
 const replacing = new Set<Model>();
+
 /**
- * The text each model was last seen to hold, and the model's version then. The tab state echoes
- * back the very string an edit reported, so comparing with it first spares reading a large model
- * on every key press. `exact` marks a text read from the model or built from its changes; a text
- * handed to the model may differ from what it stores (line ends, a byte order mark).
+ * The whole text a model was last given, and the model's version right after. Until the model
+ * changes again this text is the document's exact text: the model may store it differently
+ * (line ends made uniform, a byte order mark taken off), and saving must not rewrite what the
+ * user never touched.
  */
-interface SeenText {
+interface GivenText {
   text: string;
   version: number;
-  exact: boolean;
 }
-const seenTexts = new WeakMap<Model, SeenText>();
+const givenTexts = new WeakMap<Model, GivenText>();
+/** The model's own text, read at most once per version. */
+const readTexts = new WeakMap<Model, { text: string; version: number }>();
+const tallies = new WeakMap<Model, WordTally>();
 
-function noteText(model: Model, text: string, exact: boolean): void {
-  seenTexts.set(model, { text, version: model.getVersionId(), exact });
+type Listener = () => void;
+const textListeners = new Map<string, Set<Listener>>();
+const replacedListeners = new Set<(model: Model) => void>();
+
+function notifyText(tabId: string): void {
+  for (const listener of textListeners.get(tabId) ?? []) listener();
 }
 
 function uriFor(api: Api, tabId: string): Monaco.Uri {
   return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}` });
 }
 
+function liveModel(tabId: string): Model | undefined {
+  const model = models.get(tabId);
+  return model && !model.isDisposed() ? model : undefined;
+}
+
+/** Whether the model has changed since it was last given a whole text. */
+function editedSinceGiven(model: Model): boolean {
+  return givenTexts.get(model)?.version !== model.getVersionId();
+}
+
+function modelText(model: Model): string {
+  const version = model.getVersionId();
+  const read = readTexts.get(model);
+  if (read?.version === version) return read.text;
+  const text = model.getValue();
+  readTexts.set(model, { text, version });
+  return text;
+}
+
 /** The tab's model, made from its text and language the first time the tab is shown. */
 export function modelForTab(api: Api, tabId: string, text: string, language: string): Model {
-  let model = models.get(tabId);
-  if (!model || model.isDisposed()) {
+  let model = liveModel(tabId);
+  if (!model) {
     model = api.editor.createModel(text, language, uriFor(api, tabId));
     models.set(tabId, model);
-    noteText(model, text, false);
+    givenTexts.set(model, { text, version: model.getVersionId() });
+    const created = model;
+    created.onDidChangeContent((change) => {
+      // A text read before the change is of no more use; it would only hold memory.
+      readTexts.delete(created);
+      tallies.get(created)?.apply(created, change);
+      notifyText(tabId);
+    });
+    notifyText(tabId);
   }
   return model;
+}
+
+/**
+ * The tab's text as the user sees it now: the editor's text once the user has edited it, else
+ * the text the tab was last given. The one place the page reads a document's text from; the
+ * first read after an edit costs one copy of the text, later reads of the same state nothing.
+ */
+export function currentTabText(tab: Pick<Tab, 'id' | 'content'>): string {
+  const model = liveModel(tab.id);
+  if (!model) return tab.content;
+  return editedSinceGiven(model) ? modelText(model) : givenTexts.get(model)!.text;
+}
+
+/** The line-ending label of the tab's current text, without reading the text where it can. */
+export function currentTabLineEnding(tab: Pick<Tab, 'id' | 'content' | 'eol'>): LineEnding {
+  const model = liveModel(tab.id);
+  if (!model || !editedSinceGiven(model)) return tab.eol;
+  // The model stores one kind of line end throughout.
+  return model.getEOL() === '\r\n' && model.getLineCount() > 1 ? 'CRLF' : 'LF';
+}
+
+/** Length in UTF-16 code units and the word count of the tab's current text. */
+export function currentTabCounts(tab: Pick<Tab, 'id' | 'content'>): { chars: number; words: number } {
+  const model = liveModel(tab.id);
+  if (!model) {
+    const { chars, words } = textStats(tab.content);
+    return { chars, words };
+  }
+  let tally = tallies.get(model);
+  if (!tally) {
+    tally = WordTally.ofModel(model);
+    tallies.set(model, tally);
+  }
+  // Making line ends uniform changes no word, but it may change the length.
+  const chars = editedSinceGiven(model) ? model.getValueLength() : givenTexts.get(model)!.text.length;
+  return { chars, words: tally.words };
+}
+
+/** Calls the listener after every change of the tab's text in its editor; returns the unsubscribe. */
+export function subscribeTabText(tabId: string, listener: Listener): () => void {
+  let listeners = textListeners.get(tabId);
+  if (!listeners) textListeners.set(tabId, (listeners = new Set()));
+  listeners.add(listener);
+  return () => {
+    listeners.delete(listener);
+    if (listeners.size === 0 && textListeners.get(tabId) === listeners) textListeners.delete(tabId);
+  };
+}
+
+/** Calls the listener with each model whose whole text the page has just replaced. */
+export function onModelTextReplaced(listener: (model: Model) => void): () => void {
+  replacedListeners.add(listener);
+  return () => replacedListeners.delete(listener);
 }
 
 /**
@@ -55,46 +149,19 @@ export function replaceModelText(model: Model, text: string): void {
   } finally {
     replacing.delete(model);
   }
-  noteText(model, text, false);
-}
-
-/** Whether the model holds something other than the text. */
-export function modelTextDiffers(model: Model, text: string): boolean {
-  const seen = seenTexts.get(model);
-  if (seen?.text === text && seen.version === model.getVersionId()) return false;
-  const actual = model.getValue();
-  noteText(model, actual, true);
-  return actual !== text;
+  for (const listener of replacedListeners) listener(model);
 }
 
 /**
- * The model's whole text after a change of its content. Reading a large model costs a frame's
- * worth of time, so where the text before the change is known exactly, the change is applied to
- * it instead (the event lists its pieces from the end of the text to the start). Anything that
- * does not fit (a reset, a change of line ends, line ends the model would store differently, a
- * length other than the model's) is read from the model.
+ * A new whole text for the tab (reloaded from disk, rewritten by a tool). Its editor model, if
+ * it has one, takes it at once, whether or not a panel shows the tab; one with the same text
+ * keeps its undo history untouched.
  */
-export function textAfterChange(model: Model, change: Monaco.editor.IModelContentChangedEvent): string {
-  const version = model.getVersionId();
-  const seen = seenTexts.get(model);
-  // A model shown in both panes reports each change to both editors.
-  if (seen?.exact && seen.version === version) return seen.text;
-  let text: string | undefined;
-  if (seen?.exact && seen.version === version - 1 && change.versionId === version && appliesAsGiven(model, change)) {
-    text = seen.text;
-    for (const { rangeOffset, rangeLength, text: inserted } of change.changes)
-      text = text.slice(0, rangeOffset) + inserted + text.slice(rangeOffset + rangeLength);
-    if (text.length !== model.getValueLength()) text = undefined;
-  }
-  text ??= model.getValue();
-  noteText(model, text, true);
-  return text;
-}
-
-function appliesAsGiven(model: Model, change: Monaco.editor.IModelContentChangedEvent): boolean {
-  if (change.isFlush || change.isEolChange) return false;
-  // A lone carriage return would be stored as a line feed of the same length.
-  return model.getEOL() !== '\n' || change.changes.every(({ text }) => !text.includes('\r'));
+export function replaceTabText(tabId: string, text: string): void {
+  const model = liveModel(tabId);
+  if (!model) return;
+  if (modelText(model) !== text) replaceModelText(model, text);
+  givenTexts.set(model, { text, version: model.getVersionId() });
 }
 
 /** True while the page, not the user, is changing the model's text. */

@@ -2,13 +2,16 @@
 // operations, the start-up restore, and the session saved when the page unloads.
 
 import { useCallback, useEffect, useRef } from 'react';
+import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
 import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../languages';
 import { fileWatcher } from '../services/fileWatcher';
 import { getLastSession, saveSession } from '../services/host';
 import { detectLineEnding, useFileOperations } from './useFileOperations';
 import { useSettings } from './useSettings';
 import { useSplitView } from './useSplitView';
-import { useTabs } from './useTabs';
+import { afterPaint } from '../utils/afterPaint';
+import type { Tab } from '../types';
+import { type TabChange, useTabs } from './useTabs';
 
 export const SESSION_RESTORE_DELAY = 100;
 
@@ -18,9 +21,24 @@ export function useEditorState() {
   const tabsApi = useTabs();
   const split = useSplitView();
   const { settings, isLoading, loadSettings, updateSettings } = useSettings();
-  const { currentTabs, currentActiveTabId, findTabByPath, setActiveTabId, createNewTab, updateTab } = tabsApi;
-  const { clearExternalModification } = tabsApi;
-  const files = useFileOperations(tabsApi);
+  const { currentTabs, currentActiveTabId, findTabByPath, setActiveTabId, createNewTab } = tabsApi;
+  const { clearExternalModification, updateTab: updateRecord } = tabsApi;
+
+  /** Changes a record; a new whole text also goes into the tab's editor model at once. */
+  const updateTab = useCallback(
+    (tabId: string, change: TabChange) => {
+      let text: string | undefined;
+      updateRecord(tabId, (tab) => {
+        const fields = typeof change === 'function' ? change(tab) : change;
+        text = fields.content;
+        return fields;
+      });
+      // Also when the record already had this text: the editor may hold edits made since.
+      if (text !== undefined) replaceTabText(tabId, text);
+    },
+    [updateRecord],
+  );
+  const files = useFileOperations({ ...tabsApi, updateTab });
   const { openFile } = files;
 
   const started = useRef(false);
@@ -74,13 +92,43 @@ export function useEditorState() {
   /** Every change marks the tab dirty; untitled plain text gets its language guessed. */
   const updateTabContent = useCallback(
     (tabId: string, content: string) =>
-      updateTab(tabId, (tab) => {
-        let language = tab.language;
-        if (tab.path === null && language === 'plaintext' && content.trim().length > AUTO_DETECT_MIN_LENGTH)
-          language = detectLanguageFromContent(content) ?? language;
-        return { content, isDirty: true, eol: detectLineEnding(content), language };
-      }),
+      updateTab(tabId, (tab) => ({
+        content,
+        isDirty: true,
+        eol: detectLineEnding(content),
+        language: guessedLanguage(tab, content),
+      })),
     [updateTab],
+  );
+
+  // Guesses waiting for the paint of the edit that asked for them, by tab.
+  const pendingGuesses = useRef(new Map<string, () => void>());
+  useEffect(() => {
+    const pending = pendingGuesses.current;
+    return () => {
+      for (const cancel of pending.values()) cancel();
+      pending.clear();
+    };
+  }, []);
+
+  /**
+   * An edit made in the tab's editor. Costs nothing that grows with the document: the dirty
+   * flag and the line-ending label come from the editor's model, and only the first edit after a
+   * save changes the record at all. The language guess of untitled text reads the whole text,
+   * so it waits until the edit has painted, once for a burst of edits.
+   */
+  const noteTabEdit = useCallback(
+    (tabId: string) => {
+      updateRecord(tabId, (tab) => ({ isDirty: true, eol: currentTabLineEnding(tab) }));
+      const tab = currentTabs().find((candidate) => candidate.id === tabId);
+      if (!tab || !mayGuessLanguage(tab) || pendingGuesses.current.has(tabId)) return;
+      const cancel = afterPaint(() => {
+        pendingGuesses.current.delete(tabId);
+        updateRecord(tabId, (current) => ({ language: guessedLanguage(current, currentTabText(current)) }));
+      });
+      pendingGuesses.current.set(tabId, cancel);
+    },
+    [updateRecord, currentTabs],
   );
 
   /** Accepts the file's present state as the program's own, leaving the text alone. */
@@ -118,6 +166,7 @@ export function useEditorState() {
     changeLanguage: tabsApi.changeLanguage,
     reorderTabs: tabsApi.reorderTabs,
     updateTabContent,
+    noteTabEdit,
     ...files,
     ignoreExternalChange,
     settings,
@@ -134,3 +183,13 @@ export function useEditorState() {
 }
 
 export type EditorState = ReturnType<typeof useEditorState>;
+
+function mayGuessLanguage(tab: Pick<Tab, 'path' | 'language'>): boolean {
+  return tab.path === null && tab.language === 'plaintext';
+}
+
+/** The tab's language after a change to the text: guessed only for untitled plain text. */
+function guessedLanguage(tab: Pick<Tab, 'path' | 'language'>, text: string): string {
+  if (!mayGuessLanguage(tab) || text.trim().length <= AUTO_DETECT_MIN_LENGTH) return tab.language;
+  return detectLanguageFromContent(text) ?? tab.language;
+}

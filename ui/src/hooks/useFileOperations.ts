@@ -1,6 +1,7 @@
 // Opening, saving, reloading and renaming documents on top of the tab list.
 
 import { useCallback, useMemo, useRef } from 'react';
+import { currentTabText } from '../editor/tabModels';
 import { invoke } from '../framework';
 import { languageFromPath } from '../languages';
 import { fileName, siblingPath } from '../paths';
@@ -130,7 +131,7 @@ export function useFileOperations(input: FileOperationsInput) {
 
   const writeTab = useCallback(
     async (tab: Tab, askForPath: boolean): Promise<void> => {
-      const content = tab.content;
+      const content = currentTabText(tab);
       const previousPath = tab.path;
       let path = previousPath;
       try {
@@ -156,7 +157,7 @@ export function useFileOperations(input: FileOperationsInput) {
         path,
         title: name,
         // Text typed while the dialog was open or the write ran is not on disk.
-        isDirty: current.content !== content,
+        isDirty: currentTabText(current) !== content,
         externallyModified: false,
         language: languageFromPath(path),
         isUntitled: false,

@@ -9,11 +9,21 @@ interface Position {
   column: number;
 }
 
+/** Line and column (1-based) of an offset into a text whose lines end in line feeds. */
+function positionAt(text: string, offset: number) {
+  const before = text.slice(0, offset);
+  const lineStart = before.lastIndexOf('\n') + 1;
+  return { lineNumber: before.split('\n').length, column: offset - lineStart + 1 };
+}
+
 export class FakeModel {
   /** Every text this model has held, in order: proof of what an undo could bring back. */
   history: string[];
   disposed = false;
   versionId = 1;
+  /** How often the whole text was read: what a key press must not cost. */
+  wholeTextReads = 0;
+  private contentListeners: Listener<unknown>[] = [];
   constructor(
     public value: string,
     public languageId: string,
@@ -22,7 +32,18 @@ export class FakeModel {
     this.history = [value];
   }
   getValue() {
+    this.wholeTextReads++;
     return this.value;
+  }
+  getLineCount() {
+    return this.value.split('\n').length;
+  }
+  getLineContent(lineNumber: number) {
+    return this.value.split('\n')[lineNumber - 1];
+  }
+  onDidChangeContent(listener: Listener<unknown>) {
+    this.contentListeners.push(listener);
+    return { dispose: () => (this.contentListeners = this.contentListeners.filter((l) => l !== listener)) };
   }
   getValueLength() {
     return this.value.length;
@@ -50,13 +71,29 @@ export class FakeModel {
   dispose() {
     this.disposed = true;
   }
-  /** Changes the text and tells every editor that shows this model. */
+  /**
+   * Changes the text and tells the model's listeners and every editor that shows it. The change
+   * is reported as the editor reports a key press: only the part that differs.
+   */
   setText(text: string) {
-    const change = { rangeOffset: 0, rangeLength: this.value.length, text };
+    const old = this.value;
+    let start = 0;
+    while (start < old.length && start < text.length && old[start] === text[start]) start++;
+    let end = 0;
+    while (end < old.length - start && end < text.length - start && old[old.length - 1 - end] === text[text.length - 1 - end]) end++;
+    const from = positionAt(old, start);
+    const to = positionAt(old, old.length - end);
+    const change = {
+      range: { startLineNumber: from.lineNumber, startColumn: from.column, endLineNumber: to.lineNumber, endColumn: to.column },
+      rangeOffset: start,
+      rangeLength: old.length - end - start,
+      text: text.slice(start, text.length - end),
+    };
     this.value = text;
     this.versionId++;
     this.history.push(text);
     const event = { changes: [change], versionId: this.versionId, isFlush: false, isEolChange: false };
+    for (const listener of this.contentListeners) listener(event);
     for (const editor of FakeEditor.all) if (editor.model === this) editor.emitContent(event);
   }
 }

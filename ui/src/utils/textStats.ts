@@ -30,7 +30,7 @@ function isWhiteSpace(code: number): boolean {
  * Counted one code unit at a time: matching the runs with a regular expression builds a string
  * for every word, which for a large document costs more than a frame on each change.
  */
-function wordCount(text: string): number {
+export function wordCount(text: string): number {
   let words = 0;
   let inWord = false;
   for (let at = 0; at < text.length; at++) {

@@ -1,0 +1,88 @@
+import type * as Monaco from 'monaco-editor';
+import { wordCount } from '../utils/textStats';
+import { WordTally } from './wordTally';
+
+type Piece = { rangeOffset: number; rangeLength: number; text: string };
+
+/** A model holding lines joined by one kind of line end, reporting changes as the editor does. */
+class LinesModel {
+  private split: { of: string; lines: string[] } | null = null;
+  constructor(
+    public value: string,
+    private eol: string,
+  ) {}
+  private lines() {
+    if (this.split?.of !== this.value) this.split = { of: this.value, lines: this.value.split(this.eol) };
+    return this.split.lines;
+  }
+  getLineCount() {
+    return this.lines().length;
+  }
+  getLineContent(lineNumber: number) {
+    return this.lines()[lineNumber - 1];
+  }
+  private lineOf(offset: number) {
+    return this.value.slice(0, offset).split(this.eol).length;
+  }
+  /** Applies pieces given from the end of the text to the start, each ranged in the text before. */
+  edit(pieces: Piece[], flags: Partial<Monaco.editor.IModelContentChangedEvent> = {}) {
+    const changes = pieces.map((piece) => {
+      const range = { startLineNumber: this.lineOf(piece.rangeOffset), endLineNumber: this.lineOf(piece.rangeOffset + piece.rangeLength) };
+      this.value = this.value.slice(0, piece.rangeOffset) + piece.text + this.value.slice(piece.rangeOffset + piece.rangeLength);
+      return { ...piece, range };
+    });
+    return { changes, isFlush: false, isEolChange: false, ...flags } as unknown as Monaco.editor.IModelContentChangedEvent;
+  }
+}
+
+const asModel = (model: LinesModel) => model as unknown as Monaco.editor.ITextModel;
+
+test.each([
+  ['line feeds', '\n'],
+  ['carriage return and line feed', '\r\n'],
+])('after every kind of edit the tally equals a fresh count of the whole text (%s)', (_name, eol) => {
+  const model = new LinesModel(['alpha beta', '', '  gamma', 'delta\tepsilon zeta'].join(eol), eol);
+  const tally = WordTally.ofModel(asModel(model));
+  expect(tally.words).toBe(6);
+  let seed = 11;
+  const next = (below: number) => (seed = (seed * 1103515245 + 12345) % 2147483648) % below;
+  const insertions = ['', 'x', ' ', `y${eol}z`, eol, `${eol}${eol}w `, 'word word', '\u00a0'];
+  for (let step = 0; step < 400; step++) {
+    // Up to three pieces, as several carets make them: apart from each other, the last one first.
+    // Offsets are kept off the middle of a line end, where no caret can stand.
+    const safe = (offset: number) => (eol === '\r\n' && model.value[offset - 1] === '\r' ? offset - 1 : offset);
+    const offsets = [...new Set([0, 1, 2].slice(0, 1 + next(3)).map(() => safe(next(model.value.length + 1))))].sort((a, b) => b - a);
+    const pieces = offsets.map((offset, index) => {
+      const room = (index === 0 ? model.value.length : offsets[index - 1]) - offset;
+      const rangeLength = safe(offset + Math.min(room, next(6))) - offset;
+      return { rangeOffset: offset, rangeLength: Math.max(0, rangeLength), text: insertions[next(insertions.length)] };
+    });
+    tally.apply(asModel(model), model.edit(pieces));
+    expect(tally.words, `step ${step}: ${JSON.stringify(model.value)}`).toBe(wordCount(model.value));
+  }
+});
+
+test('two pieces on one line count that line once', () => {
+  const model = new LinesModel('one two\nthree', '\n');
+  const tally = WordTally.ofModel(asModel(model));
+  tally.apply(
+    asModel(model),
+    model.edit([
+      { rangeOffset: 7, rangeLength: 0, text: ' four' },
+      { rangeOffset: 3, rangeLength: 0, text: '\nsplit ' },
+    ]),
+  );
+  expect(model.value).toBe('one\nsplit  two four\nthree');
+  expect(tally.words).toBe(5);
+});
+
+test('a paste of many lines and a reset of the whole text are counted in full', () => {
+  const model = new LinesModel('start', '\n');
+  const tally = WordTally.ofModel(asModel(model));
+  const pasted = Array.from({ length: 20_000 }, (_, n) => `line ${n}`).join('\n');
+  tally.apply(asModel(model), model.edit([{ rangeOffset: 5, rangeLength: 0, text: `\n${pasted}` }]));
+  expect(tally.words).toBe(1 + 40_000);
+  model.value = 'all new text';
+  tally.apply(asModel(model), { changes: [], isFlush: true, isEolChange: false } as unknown as Monaco.editor.IModelContentChangedEvent);
+  expect(tally.words).toBe(3);
+});

@@ -1,0 +1,84 @@
+// The word count of an editor model, kept up to date edit by edit. A line end is white space, so
+// no word crosses one: each line's count is kept, and an edit recounts only the lines it touched.
+
+import type * as Monaco from 'monaco-editor';
+import { wordCount } from '../utils/textStats';
+
+type Model = Monaco.editor.ITextModel;
+
+/** Marks a line whose count is still to be taken. */
+const UNCOUNTED = -1;
+/** Above this many new lines, building the array afresh beats passing them as arguments. */
+const SPREAD_LIMIT = 10_000;
+
+/** Line breaks in a piece of inserted text: CR LF, a lone CR and a lone LF each count once. */
+function lineBreaks(text: string): number {
+  let breaks = 0;
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    if (code === 10) breaks++;
+    else if (code === 13) {
+      breaks++;
+      if (text.charCodeAt(at + 1) === 10) at++;
+    }
+  }
+  return breaks;
+}
+
+export class WordTally {
+  /** Words of each line, 0-based by line. */
+  private perLine: number[] = [];
+  words = 0;
+
+  static ofModel(model: Model): WordTally {
+    const tally = new WordTally();
+    tally.recount(model);
+    return tally;
+  }
+
+  private recount(model: Model): void {
+    const lines = model.getLineCount();
+    this.perLine = new Array<number>(lines).fill(UNCOUNTED);
+    this.words = 0;
+    this.countUncounted(model, 0, lines);
+  }
+
+  private countUncounted(model: Model, first: number, count: number): void {
+    for (let line = first; line < first + count; line++) {
+      if (this.perLine[line] !== UNCOUNTED) continue;
+      const words = wordCount(model.getLineContent(line + 1));
+      this.perLine[line] = words;
+      this.words += words;
+    }
+  }
+
+  private replaceLines(first: number, removed: number, added: number): void {
+    if (added === removed) this.perLine.fill(UNCOUNTED, first, first + added);
+    else if (added <= SPREAD_LIMIT) this.perLine.splice(first, removed, ...new Array<number>(added).fill(UNCOUNTED));
+    else
+      this.perLine = this.perLine
+        .slice(0, first)
+        .concat(new Array<number>(added).fill(UNCOUNTED), this.perLine.slice(first + removed));
+  }
+
+  /** Takes in one change of the model's content; the model already holds the new text. */
+  apply(model: Model, change: Monaco.editor.IModelContentChangedEvent): void {
+    if (change.isFlush) return this.recount(model);
+    // The pieces come from the end of the text to the start, each in the coordinates of the text
+    // before the change; a piece moves the lines of the pieces below it by the lines it adds.
+    const touched: { first: number; count: number }[] = [];
+    for (const { range, text } of change.changes) {
+      const first = range.startLineNumber - 1;
+      const removed = range.endLineNumber - first;
+      const added = lineBreaks(text) + 1;
+      for (let line = first; line < first + removed; line++) {
+        // A line already marked was taken off by a piece below that shares it.
+        if (this.perLine[line] > 0) this.words -= this.perLine[line];
+      }
+      this.replaceLines(first, removed, added);
+      for (const piece of touched) piece.first += added - removed;
+      touched.push({ first, count: added });
+    }
+    for (const { first, count } of touched) this.countUncounted(model, first, count);
+  }
+}

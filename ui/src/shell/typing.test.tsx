@@ -1,0 +1,93 @@
+// Typing into the page as a user does: what each key press costs, and what still sees every key.
+
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { fileWatcher } from '../services/fileWatcher';
+import { resetAppBetweenTests, startApp } from '../test/app';
+import type { FakeFile } from '../test/fakeDisk';
+import type { FakeModel } from '../test/fakeMonaco';
+
+vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
+vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+
+async function startWith(files: Record<string, FakeFile>, session: string[]) {
+  const app = await startApp(files, { session: session.map((path) => ({ path })) });
+  await waitFor(() => expect(app.view.container.querySelector('.editor-panel')).not.toBeNull());
+  const model = () => app.editor().getModel() as FakeModel;
+  /** One key at a time, each one appended where the caret is. */
+  const typeKeys = (keys: string) => {
+    for (const key of keys) {
+      const text = model().value + key;
+      const lines = text.split('\n');
+      act(() => app.editor().type(text, { lineNumber: lines.length, column: lines.at(-1)!.length + 1 }));
+    }
+  };
+  const counts = () => app.view.container.querySelector('[title="Character and Word Count"]')?.textContent;
+  return { ...app, model, typeKeys, counts };
+}
+
+resetAppBetweenTests();
+
+test('key presses never read the whole text; the title, the counts and a save still see every key', async () => {
+  const { disk, model, typeKeys, counts, titles, view } = await startWith({ '/w/notes.txt': { content: 'one two', modified: 1 } }, [
+    '/w/notes.txt',
+  ]);
+  expect(counts()).toBe('7 chars, 2 words');
+
+  typeKeys(' three\nfour five six seven eight nine ten');
+  const typed = 'one two three\nfour five six seven eight nine ten';
+  expect(titles().at(-1)).toBe('● notes.txt - QORVEX Editor');
+  await waitFor(() => expect(counts()).toBe(`${typed.length} chars, 10 words`));
+  expect(screen.getByTitle('File Size')).toHaveTextContent(`${typed.length} B`);
+  expect(screen.getByTitle('Line and Column')).toHaveTextContent('Ln 2, Col 35');
+  expect(model().wholeTextReads).toBe(0);
+
+  fireEvent.keyDown(window, { key: 's', ctrlKey: true });
+  await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/notes.txt', content: typed }]));
+  await waitFor(() => expect(titles().at(-1)).toBe('notes.txt - QORVEX Editor'));
+  expect(view.container.querySelector('.tab.active .dirty-indicator')).toBeNull();
+  // The save read the text once, and its check for keys typed meanwhile did not read it again.
+  expect(model().wholeTextReads).toBe(1);
+});
+
+test('a key typed while a save is being written keeps the tab dirty', async () => {
+  const { disk, typeKeys, titles } = await startWith({ '/w/a.txt': { content: 'a', modified: 1 } }, ['/w/a.txt']);
+  let finishWrite!: () => void;
+  disk.host.on('write_file_content', () => new Promise((resolve) => (finishWrite = () => resolve(null))));
+  typeKeys('b');
+  fireEvent.keyDown(window, { key: 's', ctrlKey: true });
+  await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/a.txt', content: 'ab' }]));
+  typeKeys('c');
+  await act(async () => finishWrite());
+  await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+  expect(titles().at(-1)).toBe('● a.txt - QORVEX Editor');
+});
+
+test('Reload brings back the text on disk even when it is the text the tab was opened with', async () => {
+  const { disk, model, typeKeys, titles, view } = await startWith({ '/w/a.txt': { content: 'as on disk', modified: 1 } }, ['/w/a.txt']);
+  typeKeys(', edited');
+  // Another program writes the same text again.
+  disk.files.set('/w/a.txt', { content: 'as on disk', modified: 5 });
+  await act(() => fileWatcher.checkAllFiles());
+  fireEvent.click(screen.getByRole('button', { name: 'Reload' }));
+  await waitFor(() => expect(model().value).toBe('as on disk'));
+  await waitFor(() => expect(titles().at(-1)).toBe('a.txt - QORVEX Editor'));
+  expect(view.container.querySelector('.external-change-prompt')).toBeNull();
+});
+
+test('typed markup in an untitled tab switches its language once the key has painted', async () => {
+  const { typeKeys } = await startWith({}, []);
+  typeKeys('<html><body>hi</body>');
+  await waitFor(() => expect(screen.getByTitle('Language')).toHaveTextContent('HTML'));
+});
+
+test('with the same tab in both panes, typing in the right pane reaches the left and marks the tab', async () => {
+  const { editor, typeKeys, titles, view, counts } = await startWith({ '/w/a.txt': { content: 'left', modified: 1 } }, ['/w/a.txt']);
+  fireEvent.keyDown(window, { key: '\\', ctrlKey: true });
+  await waitFor(() => expect(view.container.querySelectorAll('.split-pane .editor-panel')).toHaveLength(2));
+  const [left, right] = [view.container.querySelector('.split-pane-left'), editor()];
+  expect(left).not.toBeNull();
+  typeKeys(' and right');
+  expect(right.getModel()!.getValue()).toBe('left and right');
+  expect(titles().at(-1)).toBe('● a.txt - QORVEX Editor');
+  await waitFor(() => expect(counts()).toBe('14 chars, 3 words'));
+});
