@@ -23,6 +23,7 @@
 //        differ from the frame taken just before the press -> ok PRESSED_T CHANGED_T
 //   type GAP_US KEY...                 presses the keys in turn, GAP_US apart; a key may be a chord
 //                                      such as Control_L+Home -> ok
+//   hold US                            keys stay down US microseconds from now on (default 0) -> ok
 //   click WINDOW X Y                   moves the pointer there and clicks button 1 -> ok
 //   pointer X Y                        moves the pointer (root coordinates) -> ok
 //   shot WINDOW FILE                   writes the whole window as a binary PPM -> ok
@@ -275,8 +276,14 @@ static KeyCode keycode_of(const char *name) {
   return XKeysymToKeycode(display, sym);
 }
 
+static long hold_us;  // how long a key stays down
+
 static void press(KeyCode code) {
   XTestFakeKeyEvent(display, code, True, CurrentTime);
+  if (hold_us) {
+    XFlush(display);
+    sleep_us(hold_us);
+  }
   XTestFakeKeyEvent(display, code, False, CurrentTime);
 }
 
@@ -311,15 +318,25 @@ static void cmd_keylatency(Window window, int x, int y, int w, int h, const char
   if (!grab(&g, window, x, y, before)) {
     printf("error cannot read the window\n");
   } else {
-    press(code);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
     XFlush(display);
     int64_t pressed = now_ns(), changed = 0;
+    int released = 0;
     while (now_ns() - pressed < max_ms * 1000000) {
+      if (!released && now_ns() - pressed >= hold_us * 1000) {
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        released = 1;
+      }
       if (grab(&g, window, x, y, current) && count_changed(current, before, n) > min_changed) {
         changed = now_ns();
         break;
       }
       sleep_us(interval_us);
+    }
+    if (!released) {
+      XTestFakeKeyEvent(display, code, False, CurrentTime);
+      XFlush(display);
     }
     if (changed)
       printf("ok %lld %lld\n", (long long)pressed, (long long)changed);
@@ -423,6 +440,9 @@ int main(void) {
       XRaiseWindow(display, window);
       XSetInputFocus(display, window, RevertToParent, CurrentTime);
       XSync(display, False);
+      printf("ok\n");
+    } else if (!strcmp(cmd, "hold") && sscanf(line, "%*s %ld", &a) == 1) {
+      hold_us = a;
       printf("ok\n");
     } else if (!strcmp(cmd, "size") && sscanf(line, "%*s %lu", &window) == 1) {
       XWindowAttributes attributes;
