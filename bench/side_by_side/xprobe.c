@@ -8,10 +8,11 @@
 //   waitmap TIMEOUT_MS                 -> ok WINDOW T       first top-level window mapped since the last waitmap
 //   focus WINDOW                       -> ok                input focus to the window
 //   size WINDOW                        -> ok W H
-//   record WINDOW X Y W H INTERVAL_US MAX_MS QUIET_MS MIN_CHANGED MIN_INK
+//   record WINDOW X Y W H INTERVAL_US MAX_MS QUIET_MS MIN_CHANGED MIN_INK KEEP_ALL
 //        polls the region and keeps every frame that differs from the last kept one in more than
-//        MIN_CHANGED pixels; stops after MAX_MS, or QUIET_MS after the last kept frame once that
-//        frame holds at least MIN_INK pixels of ink. Answers "ok N" and N lines
+//        MIN_CHANGED pixels (with KEEP_ALL 0 only the last of them, for its time; at most 1,000);
+//        stops after MAX_MS, or QUIET_MS after the last kept frame once that frame holds at least
+//        MIN_INK pixels of ink. Answers "ok N" and N lines
 //        "frame T INK MISMATCH": INK is the number of ink pixels (brightness well away from the
 //        last frame's most common colour), MISMATCH the number of pixels that are ink in exactly
 //        one of that frame and the last frame.
@@ -166,12 +167,14 @@ static long count_changed(const uint32_t *a, const uint32_t *b, long n) {
 }
 
 static uint32_t most_common(const uint32_t *pixels, long n) {
-  // Sampled: the background is most of any text region.
+  // Sampled: the background is most of any text region, so 64 candidates counted among 1,024
+  // evenly spread pixels find it.
+  long step = n / 64 > 0 ? n / 64 : 1, probe_step = n / 1024 > 0 ? n / 1024 : 1;
   uint32_t best = pixels[0];
   long best_count = 0;
-  for (long i = 0; i < n; i += 97) {
+  for (long i = 0; i < n; i += step) {
     long count = 0;
-    for (long j = 0; j < n; j += 13) count += pixels[j] == pixels[i];
+    for (long j = 0; j < n; j += probe_step) count += pixels[j] == pixels[i];
     if (count > best_count) {
       best_count = count;
       best = pixels[i];
@@ -185,8 +188,11 @@ typedef struct {
   uint32_t *pixels;
 } Frame;
 
+// Frames kept for one answer at the most; past it the last one is overwritten.
+enum { MAX_FRAMES = 1000 };
+
 static void cmd_record(Window window, int x, int y, int w, int h, long interval_us, long max_ms, long quiet_ms,
-                       long min_changed, long min_ink) {
+                       long min_changed, long min_ink, int keep_all) {
   long n = (long)w * h;
   Grabber g;
   grabber_open(&g, w, h);
@@ -200,9 +206,13 @@ static void cmd_record(Window window, int x, int y, int w, int h, long interval_
     if (t - start > max_ms * 1000000) break;
     if (grab(&g, window, x, y, current)) {
       if (count == 0 || count_changed(current, frames[count - 1].pixels, n) > min_changed) {
-        if (count == capacity) frames = realloc(frames, (capacity *= 2) * sizeof *frames);
+        if (count > 0 && (!keep_all || count == MAX_FRAMES)) {
+          count--;  // overwrite the last one
+        } else {
+          if (count == capacity) frames = realloc(frames, (capacity *= 2) * sizeof *frames);
+          frames[count].pixels = malloc((size_t)n * 4);
+        }
         frames[count].t = t;
-        frames[count].pixels = malloc((size_t)n * 4);
         memcpy(frames[count].pixels, current, (size_t)n * 4);
         count++;
         last_kept = t;
@@ -429,7 +439,7 @@ int main(void) {
     char cmd[32] = "";
     unsigned long window = 0;
     int x, y, w, h, light[4], dark[4];
-    long a, b, c, d, e;
+    long a, b, c, d, e, f;
     double fraction;
     char text[4096];
     if (sscanf(line, "%31s", cmd) != 1) continue;
@@ -451,8 +461,9 @@ int main(void) {
       else
         printf("error no window\n");
     } else if (!strcmp(cmd, "record") &&
-               sscanf(line, "%*s %lu %d %d %d %d %ld %ld %ld %ld %ld", &window, &x, &y, &w, &h, &a, &b, &c, &d, &e) == 10) {
-      cmd_record(window, x, y, w, h, a, b, c, d, e);
+               sscanf(line, "%*s %lu %d %d %d %d %ld %ld %ld %ld %ld %ld", &window, &x, &y, &w, &h, &a, &b, &c, &d, &e,
+                      &f) == 11) {
+      cmd_record(window, x, y, w, h, a, b, c, d, e, (int)f);
     } else if (!strcmp(cmd, "waitdialog") &&
                sscanf(line, "%*s %lu %d %d %d %d %d %d %d %d %lf %ld %ld", &window, &light[0], &light[1], &light[2],
                       &light[3], &dark[0], &dark[1], &dark[2], &dark[3], &fraction, &a, &b) == 12) {
