@@ -13,9 +13,12 @@
 //        MIN_CHANGED pixels (with KEEP_ALL 0 only the last of them, for its time; at most 1,000);
 //        stops after MAX_MS, or QUIET_MS after the last kept frame once that frame holds at least
 //        MIN_INK pixels of ink. Answers "ok N" and N lines
-//        "frame T INK MISMATCH": INK is the number of ink pixels (brightness well away from the
-//        last frame's most common colour), MISMATCH the number of pixels that are ink in exactly
-//        one of that frame and the last frame.
+//        "frame T INK MISMATCH ROWS": INK is the number of ink pixels (brightness well away from
+//        the last frame's most common colour), MISMATCH the number of pixels that are ink in
+//        exactly one of that frame and the last frame, ROWS how alike the two frames' ink per row
+//        is, in thousandths (sum of the smaller over sum of the larger count of each row): text
+//        lines standing where the last frame has them, whatever their colours or a sideways
+//        shift.
 //   waitdialog WINDOW LX LY LW LH DX DY DW DH FRACTION INTERVAL_US MAX_MS
 //        -> ok T     once at least FRACTION of the first region is light and of the second dark
 //                    (a light dialog over a dark page)
@@ -229,16 +232,26 @@ static void cmd_record(Window window, int x, int y, int w, int h, long interval_
   if (count > 0) {
     const uint32_t *last = frames[count - 1].pixels;
     int background = luma(most_common(last, n));
+    long *last_rows = calloc((size_t)h, sizeof *last_rows);
+    for (long p = 0; p < n; p++) last_rows[p / w] += is_ink(last[p], background);
     for (size_t i = 0; i < count; i++) {
-      long ink = 0, mismatch = 0;
-      for (long p = 0; p < n; p++) {
-        int a = is_ink(frames[i].pixels[p], background);
-        int b = is_ink(last[p], background);
-        ink += a;
-        mismatch += a != b;
+      long ink = 0, mismatch = 0, shared = 0, either = 0;
+      for (int row = 0; row < h; row++) {
+        long row_ink = 0;
+        for (int col = 0; col < w; col++) {
+          long p = (long)row * w + col;
+          int a = is_ink(frames[i].pixels[p], background);
+          int b = is_ink(last[p], background);
+          row_ink += a;
+          mismatch += a != b;
+        }
+        ink += row_ink;
+        shared += row_ink < last_rows[row] ? row_ink : last_rows[row];
+        either += row_ink > last_rows[row] ? row_ink : last_rows[row];
       }
-      printf("frame %lld %ld %ld\n", (long long)frames[i].t, ink, mismatch);
+      printf("frame %lld %ld %ld %ld\n", (long long)frames[i].t, ink, mismatch, either ? shared * 1000 / either : 1000);
     }
+    free(last_rows);
   }
   for (size_t i = 0; i < count; i++) free(frames[i].pixels);
   free(frames);
