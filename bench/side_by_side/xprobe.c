@@ -15,10 +15,10 @@
 //        MIN_INK pixels of ink. Answers "ok N" and N lines
 //        "frame T INK MISMATCH ROWS": INK is the number of ink pixels (brightness well away from
 //        the last frame's most common colour), MISMATCH the number of pixels that are ink in
-//        exactly one of that frame and the last frame, ROWS how alike the two frames' ink per row
-//        is, in thousandths (sum of the smaller over sum of the larger count of each row): text
-//        lines standing where the last frame has them, whatever their colours or a sideways
-//        shift.
+//        exactly one of that frame and the last frame, ROWS how alike the two frames' spread of
+//        ink over the rows is, in thousandths (the overlap of each row's share of the frame's
+//        ink): text lines standing where the last frame has them, whatever their colours, the
+//        amount of ink or a sideways shift.
 //   waitdialog WINDOW LX LY LW LH DX DY DW DH FRACTION INTERVAL_US MAX_MS
 //        -> ok T     once at least FRACTION of the first region is light and of the second dark
 //                    (a light dialog over a dark page)
@@ -232,25 +232,34 @@ static void cmd_record(Window window, int x, int y, int w, int h, long interval_
   if (count > 0) {
     const uint32_t *last = frames[count - 1].pixels;
     int background = luma(most_common(last, n));
-    long *last_rows = calloc((size_t)h, sizeof *last_rows);
+    long *last_rows = calloc((size_t)h, sizeof *last_rows), *rows = calloc((size_t)h, sizeof *rows);
+    long last_ink_total = 0;
     for (long p = 0; p < n; p++) last_rows[p / w] += is_ink(last[p], background);
+    for (int row = 0; row < h; row++) last_ink_total += last_rows[row];
     for (size_t i = 0; i < count; i++) {
-      long ink = 0, mismatch = 0, shared = 0, either = 0;
+      long ink = 0, mismatch = 0;
       for (int row = 0; row < h; row++) {
-        long row_ink = 0;
+        rows[row] = 0;
         for (int col = 0; col < w; col++) {
           long p = (long)row * w + col;
           int a = is_ink(frames[i].pixels[p], background);
           int b = is_ink(last[p], background);
-          row_ink += a;
+          rows[row] += a;
           mismatch += a != b;
         }
-        ink += row_ink;
-        shared += row_ink < last_rows[row] ? row_ink : last_rows[row];
-        either += row_ink > last_rows[row] ? row_ink : last_rows[row];
+        ink += rows[row];
       }
-      printf("frame %lld %ld %ld %ld\n", (long long)frames[i].t, ink, mismatch, either ? shared * 1000 / either : 1000);
+      // Overlap of the two frames' shares of ink per row: 1 for the same rows in the same
+      // proportions, however much ink each frame has in all.
+      double overlap = 0;
+      if (ink > 0 && last_ink_total > 0)
+        for (int row = 0; row < h; row++) {
+          double a = (double)rows[row] / (double)ink, b = (double)last_rows[row] / (double)last_ink_total;
+          overlap += a < b ? a : b;
+        }
+      printf("frame %lld %ld %ld %ld\n", (long long)frames[i].t, ink, mismatch, (long)(overlap * 1000));
     }
+    free(rows);
     free(last_rows);
   }
   for (size_t i = 0; i < count; i++) free(frames[i].pixels);
