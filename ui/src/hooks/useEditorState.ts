@@ -113,6 +113,7 @@ export function useEditorState() {
     setActiveTabId,
     createNewTab,
     closeTab,
+    currentTabs,
     updateCursorPosition: tabsApi.updateCursorPosition,
     toggleReadOnly: tabsApi.toggleReadOnly,
     changeLanguage: tabsApi.changeLanguage,
