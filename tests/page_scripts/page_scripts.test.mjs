@@ -107,6 +107,56 @@ describe('the bridge', () => {
   });
 });
 
+describe("the page's say on closing the window", () => {
+  it('lets the window close at once when the page has no asker, or answers yes or no at once', () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    assert.equal(ipc.__closeRequested(), true);
+    for (const [answer, reply] of [[true, true], [false, false], [undefined, true]]) {
+      ipc.onCloseRequest(() => answer);
+      assert.equal(ipc.__closeRequested(), reply, `asker answering ${answer}`);
+    }
+    ipc.onCloseRequest(() => {
+      throw new Error('broken');
+    });
+    assert.equal(ipc.__closeRequested(), true, 'a failing asker keeps nothing open');
+  });
+
+  it('says it is asking while the user decides, asks once, and hands over the answer', async () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    let asked = 0;
+    let decide;
+    ipc.onCloseRequest(() => {
+      asked += 1;
+      return new Promise((resolve) => (decide = resolve));
+    });
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(asked, 1);
+    const answer = ipc.__closeAnswer();
+    decide(false);
+    assert.equal(await answer, false);
+    // Collected: the next request is a new question.
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(asked, 2);
+  });
+
+  it('keeps an answer given before the host collects it, and counts a failed one as yes', async () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    ipc.onCloseRequest(() => Promise.resolve(false));
+    assert.equal(ipc.__closeRequested(), 'asking');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.equal(await ipc.__closeAnswer(), false);
+
+    ipc.onCloseRequest(() => Promise.reject(new Error('lost')));
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(await ipc.__closeAnswer(), true);
+    assert.equal(await ipc.__closeAnswer(), true, 'no question pending');
+  });
+});
+
 describe('the link-click script', () => {
   const links = `
     <a id="blank" href="https://example.org/a" target="_blank"><span id="inner">text</span></a>

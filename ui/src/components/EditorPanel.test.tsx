@@ -110,6 +110,21 @@ describe('the caret follows the tab', () => {
     expect(editor.revealedLines).toEqual([120]);
   });
 
+  test('a caret report that comes back only after more typing does not pull the caret back', () => {
+    const { editor, show } = showPanel({ content: 'alpha', cursorLine: 1, cursorColumn: 1 });
+    editor.type('Aalpha', { lineNumber: 1, column: 2 });
+    editor.type('ABalpha', { lineNumber: 1, column: 3 });
+    // The tab state is one report behind the editor when the panel is next given it.
+    show({ content: 'ABalpha', cursorLine: 1, cursorColumn: 2 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
+    show({ cursorLine: 1, cursorColumn: 3 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
+    // A move the editor did not report is still followed, also back to a place it reported before.
+    show({ cursorLine: 1, cursorColumn: 2 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 2 });
+    expect(editor.revealedLines).toEqual([1]);
+  });
+
   test('the position the editor already has is not applied again', () => {
     const { editor, show } = showPanel();
     editor.moveCaret({ lineNumber: 4, column: 2 });

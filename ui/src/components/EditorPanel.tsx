@@ -7,6 +7,15 @@ import { isBeingReplaced, modelForTab, onModelTextReplaced } from '../editor/tab
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
 type Api = typeof Monaco;
 
+interface Caret {
+  tabId: string;
+  line: number;
+  column: number;
+}
+
+const isCaret = (caret: Caret, tabId: string, line: number, column: number) =>
+  caret.tabId === tabId && caret.line === line && caret.column === column;
+
 export interface EditorPanelProps {
   /** The tab shown; each tab has its own text model and undo history. */
   tabId: string;
@@ -59,6 +68,14 @@ export function EditorPanel(props: EditorPanelProps) {
   const apiRef = useRef<Api | null>(null);
   // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
   const switchingTabs = useRef(false);
+  // Caret positions this panel reported that the tab state has not caught up with yet. A stored
+  // position among them is one of those reports coming back late, after the caret has moved on
+  // (keys typed meanwhile), and must not pull the caret back to where it was.
+  const unechoed = useRef<Caret[]>([]);
+  useLayoutEffect(() => {
+    const newest = unechoed.current.at(-1);
+    if (newest && isCaret(newest, tabId, cursorLine, cursorColumn)) unechoed.current = [];
+  });
 
   const options = useMemo<Monaco.editor.IStandaloneEditorConstructionOptions>(
     () => ({
@@ -107,7 +124,9 @@ export function EditorPanel(props: EditorPanelProps) {
 
     editor.onDidChangeCursorPosition((event) => {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
-      latest.current.onCursorChange(event.position.lineNumber, event.position.column);
+      const { lineNumber: line, column } = event.position;
+      unechoed.current.push({ tabId: latest.current.tabId, line, column });
+      latest.current.onCursorChange(line, column);
     });
     editor.onDidChangeModelContent(() => {
       if (isBeingReplaced(editor.getModel())) return;
@@ -142,6 +161,12 @@ export function EditorPanel(props: EditorPanelProps) {
     const editor = editorRef.current;
     const position = editor?.getPosition();
     if (!editor || !position) return;
+    const echo = unechoed.current.findIndex((caret) => isCaret(caret, tabId, cursorLine, cursorColumn));
+    if (echo >= 0) {
+      unechoed.current.splice(0, echo + 1);
+      return;
+    }
+    unechoed.current = [];
     if (position.lineNumber === cursorLine && position.column === cursorColumn) return;
     editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
     editor.revealLineInCenterIfOutsideViewport(cursorLine);

@@ -161,6 +161,7 @@ export function useEditorState() {
     setActiveTabId,
     createNewTab,
     closeTab,
+    currentTabs,
     updateCursorPosition: tabsApi.updateCursorPosition,
     toggleReadOnly: tabsApi.toggleReadOnly,
     changeLanguage: tabsApi.changeLanguage,

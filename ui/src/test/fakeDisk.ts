@@ -13,6 +13,7 @@ export interface FakeFile {
 }
 
 const MISSING = 'No such file or directory (os error 2)';
+const MAX_FILE_SIZE = 10 * 1024 * 1024;
 
 export interface FakeDisk {
   host: FakeHost;
@@ -34,13 +35,17 @@ export function installFakeDisk(initial: Record<string, FakeFile> = {}, options:
   const recent: string[] = [];
   const stat = (path: string) => {
     const file = files.get(path);
-    if (!file) throw `Failed to get file metadata: ${MISSING}`;
+    // The host's path guard refuses a path it cannot resolve before anything else.
+    if (!file) throw `Invalid file path: ${MISSING}`;
     return file;
   };
   const host = installFakeHost({
     read_file_content: ({ path }) => {
       const file = stat(path as string);
-      return { content: file.content, size: file.size ?? file.content.length };
+      const size = file.size ?? file.content.length;
+      if (size > MAX_FILE_SIZE)
+        throw `File too large (${(size / 1024 / 1024).toFixed(1)} MB). Maximum supported size is 10 MB`;
+      return { content: file.content, size };
     },
     write_file_content: ({ path, content }) => {
       const old = files.get(path as string);
