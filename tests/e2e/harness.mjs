@@ -3,29 +3,37 @@
 //   const display = await startDisplay();          // once per test file
 //   const editor = await launchEditor(display);    // own HOME, XDG dirs, runtime dir
 //   await call(editor.driver, 'read_settings');    // { ok, value } or { ok: false, error }
-//   await editor.close();                          // closes the window like a user
+//   await editor.close();                          // the session closes the window: no question
+//   await editor.askToClose();                     // the user closes it: the page may ask first
 //   await editor.exitCode();                       // the editor's own exit code
 //   await editor.dispose(); display.stop();
 //
 // The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
 // allows automation; the shipped build does not). $QORVEX_DRAG_SOURCE is a small
 // window that offers the files named on its command line for dragging
-// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs).
+// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs). $QORVEX_CLOSE_WINDOW
+// sends a window the close request a window manager sends (tests/e2e/tools/close_window.cpp);
+// by default the one built beside the editor.
 
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { after, afterEach, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { Builder } = require('selenium-webdriver');
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const editorBinary = process.env.QORVEX_EDITOR;
+const closeWindowTool =
+  process.env.QORVEX_CLOSE_WINDOW ?? (editorBinary && join(dirname(editorBinary), 'tests', 'e2e_close_window'));
+const runTool = promisify(execFile);
 
 // Whatever a test leaves running (X server, driver, editor) ends with the test process.
 const leftovers = new Set();
@@ -159,9 +167,24 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
       return code === undefined ? undefined : Number(code);
     },
     exitCode: (timeoutMs = 15000) => until('the editor to exit', () => editor.exited(), timeoutMs),
-    /** Closes the window as the user would; the page unloads. */
+    /**
+     * Closes the window from the automation session, as a script closing it would: the page
+     * unloads without being asked about unsaved text.
+     */
     close: async () => {
       await driver.close().catch(() => {});
+    },
+    /** The editor's visible window, as xdotool names it. */
+    windowId: () =>
+      until('the editor window', async () => {
+        const found = await runTool('xdotool', ['search', '--onlyvisible', '--class', 'qorvex-editor'], { env }).catch(
+          () => ({ stdout: '' }),
+        );
+        return found.stdout.split('\n').filter(Boolean)[0];
+      }, 10000),
+    /** Closes the window as its user does with the close button; the page may ask first. */
+    askToClose: async () => {
+      await runTool(closeWindowTool, [await editor.windowId()], { env });
     },
     /** Ends the session, the editor (if still running) and the driver. */
     dispose: async () => {
@@ -176,6 +199,34 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
     removeDirs: () => rmSync(dirs.root, { recursive: true, force: true }),
   };
   return editor;
+}
+
+/**
+ * For the tests of one describe block: one display, and one editor window at a time. The editors
+ * a test starts with `launch` are disposed, and their folders removed, when it ends.
+ */
+export function editorPerTest() {
+  let display;
+  const started = [];
+  before(async () => {
+    display = await startDisplay();
+  });
+  afterEach(async () => {
+    for (const editor of started.splice(0)) {
+      await editor.dispose();
+      editor.removeDirs();
+    }
+  });
+  after(() => display?.stop());
+  return {
+    launch: async (dirs) => {
+      const editor = await launchEditor(display, dirs);
+      started.push(editor);
+      return editor;
+    },
+    /** xdotool on the display, for real input and window lookups. */
+    xdotool: (...args) => runTool('xdotool', args, { env: { ...process.env, DISPLAY: display.display } }),
+  };
 }
 
 /** Calls a command from inside the page through the framework's bridge. */

@@ -2,35 +2,16 @@
 // a file changed by another program, zoom that survives a restart, split view and dropped files.
 
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, utimesSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, afterEach, before, describe, it } from 'node:test';
-import { promisify } from 'node:util';
+import { describe, it } from 'node:test';
 
-import { launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
-
-const run = promisify(execFile);
+import { editorPerTest, makeUserDirs, readSettings, sleep, storedSession, until, writeSettings } from './harness.mjs';
 
 describe('the page in the editor', () => {
-  let display;
-  const started = [];
-
-  before(async () => {
-    display = await startDisplay();
-  });
-
   // One editor window at a time, so that the keys and the window title are this test's.
-  afterEach(async () => {
-    for (const editor of started.splice(0)) {
-      await editor.dispose();
-      editor.removeDirs();
-    }
-  });
-
-  after(() => display?.stop());
-
-  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+  const { launch, xdotool } = editorPerTest();
 
   async function editorWindow() {
     const { stdout } = await xdotool('search', '--onlyvisible', '--class', 'qorvex-editor');
@@ -54,8 +35,7 @@ describe('the page in the editor', () => {
 
   /** Starts the editor and waits until the page shows its frame with an editor or the welcome screen. */
   async function start(dirs = makeUserDirs()) {
-    const editor = await launchEditor(display, dirs);
-    started.push(editor);
+    const editor = await launch(dirs);
     const page = (script) => editor.driver.executeScript(script);
     await until('the page frame', async () => (await page(`return !!document.querySelector('.app .tab-bar')`)) || undefined, 20000);
     return { editor, dirs, page };

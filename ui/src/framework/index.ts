@@ -21,8 +21,9 @@ export type DragDropEvent =
 
 /**
  * The page's say when its user closes the window: true lets it close, false keeps it open; a
- * promise while the page asks its user. The host waits for the answer only while the page shows
- * it is alive: a page that does not reply at once is not waited for.
+ * promise while the page asks its user, whose answer is waited for however long it takes. The
+ * handler itself must return at once: a page that gives no reply within 5 seconds (hung) is not
+ * waited for, and the window closes.
  */
 export type CloseRequestHandler = () => boolean | Promise<boolean>;
 
