@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
 import { configureLanguageServices } from '../editor/monacoSetup';
-import { isBeingReplaced, modelForTab, onModelTextReplaced } from '../editor/tabModels';
+import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from '../editor/tabModels';
 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
 type Api = typeof Monaco;
@@ -36,7 +36,6 @@ export interface EditorPanelProps {
 export function EditorPanel(props: EditorPanelProps) {
   const {
     tabId,
-    content,
     language,
     editorTheme,
     fontSize,
@@ -59,6 +58,11 @@ export function EditorPanel(props: EditorPanelProps) {
   const apiRef = useRef<Api | null>(null);
   // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
   const switchingTabs = useRef(false);
+  const shownTabId = useRef<string | null>(null);
+  // The caret this editor last took from its tab or reported to it. A different caret in the
+  // props was set from outside (Go to Line), and the editor follows it. The tab's caret is not
+  // rendered at every key press, so the props alone cannot tell that it changed.
+  const knownCaret = useRef({ line: 0, column: 0 });
 
   const options = useMemo<Monaco.editor.IStandaloneEditorConstructionOptions>(
     () => ({
@@ -88,6 +92,8 @@ export function EditorPanel(props: EditorPanelProps) {
     const tab = latest.current;
     const model = modelForTab(api, tab.tabId, tab.content, tab.language);
     switchingTabs.current = true;
+    shownTabId.current = tab.tabId;
+    knownCaret.current = { line: tab.cursorLine, column: tab.cursorColumn };
     try {
       editor.setModel(model);
       api.editor.setModelLanguage(model, tab.language);
@@ -107,8 +113,12 @@ export function EditorPanel(props: EditorPanelProps) {
 
     editor.onDidChangeCursorPosition((event) => {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
-      latest.current.onCursorChange(event.position.lineNumber, event.position.column);
+      const { lineNumber, column } = event.position;
+      knownCaret.current = { line: lineNumber, column };
+      latest.current.onCursorChange(lineNumber, column);
     });
+    // Another pane on the same tab moves its caret with this one.
+    editor.onDidDispose(shareCaret(editor));
     editor.onDidChangeModelContent(() => {
       if (isBeingReplaced(editor.getModel())) return;
       latest.current.onChange();
@@ -123,29 +133,27 @@ export function EditorPanel(props: EditorPanelProps) {
     editor.focus();
   }
 
-  useEffect(() => {
+  // Before the browser paints and before any key press can come between: a caret the user
+  // has just moved must never be taken back to an older one.
+  useLayoutEffect(() => {
     const editor = editorRef.current;
     const api = apiRef.current;
     if (!editor || !api) return;
-    const shown = editor.getModel();
-    const wanted = modelForTab(api, tabId, content, language);
-    if (shown !== wanted) showTab(editor, api, true);
-    // Only a change of tab matters here; text, language and caret have their own effects.
-  }, [tabId]);
+    if (shownTabId.current !== tabId) return showTab(editor, api, true);
+    const known = knownCaret.current;
+    if (known.line === cursorLine && known.column === cursorColumn) return;
+    knownCaret.current = { line: cursorLine, column: cursorColumn };
+    const position = editor.getPosition();
+    if (!position || (position.lineNumber === cursorLine && position.column === cursorColumn)) return;
+    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
+    editor.revealLineInCenterIfOutsideViewport(cursorLine);
+  });
 
   useEffect(() => {
     const model = editorRef.current?.getModel();
     if (model && apiRef.current) apiRef.current.editor.setModelLanguage(model, language);
   }, [language]);
 
-  useEffect(() => {
-    const editor = editorRef.current;
-    const position = editor?.getPosition();
-    if (!editor || !position) return;
-    if (position.lineNumber === cursorLine && position.column === cursorColumn) return;
-    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
-    editor.revealLineInCenterIfOutsideViewport(cursorLine);
-  }, [cursorLine, cursorColumn]);
 
   return (
     <div className="editor-panel">
