@@ -63,10 +63,15 @@ export async function startEditor({ exe, prepare = () => ({}) }) {
   const xvfb = spawn('Xvfb', [`:${display}`, '-screen', '0', '1280x900x24', '-noreset'], { stdio: 'ignore' });
   await waitFor(() => existsSync(`/tmp/.X11-unix/X${display}`), 'the X server');
 
+  // A runtime folder of its own: the editor hands a second launch over to any editor already
+  // running for the same user (single instance), which would leave this run without a window.
+  const runtimeDir = join(dir, 'runtime');
+  mkdirSync(runtimeDir, { mode: 0o700 });
   const env = {
     ...process.env,
     DISPLAY: `:${display}`,
     XDG_CONFIG_HOME: configHome,
+    XDG_RUNTIME_DIR: runtimeDir,
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
     WEBKIT_DISABLE_DMABUF_RENDERER: '1',
   };

@@ -42,6 +42,8 @@ bool read_all(int fd, char* into, std::size_t size) {
   return true;
 }
 
+constexpr std::size_t header_length = 8;
+
 std::optional<sockaddr_un> socket_address(const std::filesystem::path& file) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -49,13 +51,6 @@ std::optional<sockaddr_un> socket_address(const std::filesystem::path& file) {
   if (text.size() >= sizeof(address.sun_path)) return std::nullopt;
   std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
   return address;
-}
-
-// A slow or silent peer must not stall the main loop for long.
-void set_timeouts(int fd) {
-  timeval limit{.tv_sec = 2, .tv_usec = 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 }  // namespace
@@ -91,17 +86,16 @@ std::string encode_frame(const Frame& frame) {
   return bytes + frame.data;
 }
 
-std::optional<Frame> read_frame(int fd, std::size_t max_length) {
-  char header[8];
-  if (!read_all(fd, header, sizeof header)) return std::nullopt;
+FrameProgress parse_frame(std::string_view received, std::size_t max_length) {
+  if (received.size() < header_length) return {};
   Frame frame;
   std::uint32_t length = 0;
-  std::memcpy(&frame.tag, header, 4);
-  std::memcpy(&length, header + 4, 4);
-  if (length > max_length) return std::nullopt;
-  frame.data.resize(length);
-  if (!read_all(fd, frame.data.data(), length)) return std::nullopt;
-  return frame;
+  std::memcpy(&frame.tag, received.data(), 4);
+  std::memcpy(&length, received.data() + 4, 4);
+  if (length > max_length) return {.frame = std::nullopt, .refused = true};
+  if (received.size() < header_length + length) return {};
+  frame.data.assign(received.substr(header_length, length));
+  return {.frame = std::move(frame), .refused = false};
 }
 
 std::expected<std::filesystem::path, std::string> runtime_dir() {
@@ -164,28 +158,82 @@ std::expected<int, std::string> listen_at(const std::filesystem::path& socket_fi
   return fd;
 }
 
-std::optional<Peer> accept_launch(int listen_fd) {
-  const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  set_timeouts(fd);
-  auto frame = read_frame(fd);
-  if (!frame) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return Peer{fd, std::move(*frame)};
-}
-
 void acknowledge(Peer& peer) {
   if (peer.fd < 0) return;
-  write_all(peer.fd, std::string_view("\1", 1));
+  // One byte into an empty socket buffer: never waits.
+  (void)::send(peer.fd, "\1", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   ::close(std::exchange(peer.fd, -1));
+}
+
+Listener::Listener(int listen_fd) : listen_fd_(listen_fd) {}
+
+Listener::~Listener() {
+  for (const auto& [fd, connection] : connections_) ::close(fd);
+  ::close(listen_fd_);
+}
+
+std::vector<int> Listener::accept_waiting(Clock::time_point now) {
+  std::vector<int> taken;
+  while (accepting()) {
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      break;  // nothing more waiting (or the socket failed: the main loop tries again)
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
+      ::close(fd);
+      continue;
+    }
+    connections_.emplace(fd, Connection{now + handshake_time, {}});
+    taken.push_back(fd);
+  }
+  return taken;
+}
+
+Listener::Progress Listener::read_from(int fd) {
+  const auto found = connections_.find(fd);
+  if (found == connections_.end()) return {.finished = true, .peer = std::nullopt};
+  std::string& received = found->second.received;
+  for (;;) {
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return {};
+    if (n <= 0) break;  // the peer left (or failed) before its frame was whole
+    received.append(buffer, static_cast<std::size_t>(n));
+    auto progress = parse_frame(received, max_frame_length);
+    if (progress.refused) break;
+    if (progress.frame) {
+      connections_.erase(found);
+      return {.finished = true, .peer = Peer{fd, std::move(*progress.frame)}};
+    }
+  }
+  close_connection(fd);
+  return {.finished = true, .peer = std::nullopt};
+}
+
+std::vector<int> Listener::expire(Clock::time_point now) {
+  std::vector<int> expired;
+  for (const auto& [fd, connection] : connections_) {
+    if (connection.deadline <= now) expired.push_back(fd);
+  }
+  for (const int fd : expired) close_connection(fd);
+  return expired;
+}
+
+std::optional<Listener::Clock::time_point> Listener::next_deadline() const {
+  std::optional<Clock::time_point> earliest;
+  for (const auto& [fd, connection] : connections_) {
+    if (!earliest || connection.deadline < *earliest) earliest = connection.deadline;
+  }
+  return earliest;
+}
+
+void Listener::close_connection(int fd) {
+  connections_.erase(fd);
+  ::close(fd);
 }
 
 }  // namespace framework::single_instance

@@ -3,9 +3,11 @@
 // held with flock, and a Unix-domain socket on which the first instance hears
 // the second. Toolkit-free; the window layer listens on the main loop.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +37,15 @@ struct Frame {
   std::string data;
 };
 [[nodiscard]] std::string encode_frame(const Frame& frame);
-// Reads one whole frame from a connected socket; nothing on a short read or a
-// length over `max_length`.
-[[nodiscard]] std::optional<Frame> read_frame(int fd, std::size_t max_length = 1 << 20);
+// How much of one frame `received` holds: the frame once it is whole; nothing
+// while more is due; refused when its length is over `max_length`.
+struct FrameProgress {
+  std::optional<Frame> frame;
+  bool refused = false;
+};
+[[nodiscard]] FrameProgress parse_frame(std::string_view received, std::size_t max_length);
+
+inline constexpr std::size_t max_frame_length = 1 << 20;
 
 // $XDG_RUNTIME_DIR, or a folder of this user's own in the temp dir (made 0700).
 [[nodiscard]] std::expected<std::filesystem::path, std::string> runtime_dir();
@@ -56,14 +64,61 @@ struct Frame {
 // First instance: a listening socket bound at `socket_file` (a stale file is replaced).
 [[nodiscard]] std::expected<int, std::string> listen_at(const std::filesystem::path& socket_file);
 
-// Accepts one connection from the same user, reads its frame and leaves the
-// connection open for the acknowledgement; nothing when the peer is foreign or
-// sent no whole frame.
+// A connection whose frame has arrived, left open for the acknowledgement.
 struct Peer {
   int fd = -1;
   Frame frame;
 };
-[[nodiscard]] std::optional<Peer> accept_launch(int listen_fd);
+// Answers the peer that its frame was handled, and closes the connection.
 void acknowledge(Peer& peer);
+
+// The first instance's side: the listening socket and the connections whose
+// frame is still on its way, driven by the main loop. Nothing here waits:
+// reads take what has arrived, every connection has one deadline counted from
+// its acceptance, and no more than `max_in_progress` are open at once, so a
+// peer that sends nothing, or a byte now and then, holds nothing up. Main
+// thread (or any one thread).
+class Listener {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t max_in_progress = 8;
+  static constexpr Clock::duration handshake_time = std::chrono::seconds(2);
+
+  explicit Listener(int listen_fd);  // owns the socket, which must be non-blocking
+  ~Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  [[nodiscard]] int listen_fd() const { return listen_fd_; }
+  // Whether another connection may be taken on now.
+  [[nodiscard]] bool accepting() const { return connections_.size() < max_in_progress; }
+  [[nodiscard]] std::size_t in_progress() const { return connections_.size(); }
+
+  // Takes on the connections waiting on the socket while accepting(); those
+  // of another user are closed at once. The descriptors taken on, to watch.
+  std::vector<int> accept_waiting(Clock::time_point now);
+
+  // What a connection has become after reading what it sent so far.
+  struct Progress {
+    bool finished = false;     // no longer the listener's: `peer` is set, or it was closed
+    std::optional<Peer> peer;  // a whole frame
+  };
+  Progress read_from(int fd);
+
+  // Closes the connections whose deadline has passed; their descriptors.
+  std::vector<int> expire(Clock::time_point now);
+  // The earliest deadline of the connections in progress.
+  [[nodiscard]] std::optional<Clock::time_point> next_deadline() const;
+
+ private:
+  struct Connection {
+    Clock::time_point deadline;
+    std::string received;
+  };
+  void close_connection(int fd);
+
+  int listen_fd_;
+  std::map<int, Connection> connections_;
+};
 
 }  // namespace framework::single_instance

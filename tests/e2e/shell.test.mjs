@@ -188,6 +188,7 @@ describe('the page in the editor', () => {
     assert.deepEqual(await tabNames(page), ['Untitled-1', 'one.txt', 'three.md']);
     assert.equal(await page(overlay), null);
     const toasts = await page(`return [...document.querySelectorAll('.toast-message')].map((m) => m.textContent)`);
-    assert.deepEqual(toasts, [`Failed to open file: Failed to read file: ${unreadable}`]);
+    // The notification says why, in the host's own words.
+    assert.deepEqual(toasts, ['Failed to open file: Failed to read file: Is a directory (os error 21)']);
   });
 });

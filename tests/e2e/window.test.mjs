@@ -3,7 +3,8 @@
 
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
@@ -66,6 +67,47 @@ describe('the editor window', () => {
     const missing = await call(editor.driver, 'read_file_content', {});
     assert.equal(missing.ok, false);
     assert.match(missing.error, /^invalid args `path` for command `read_file_content`: /);
+  });
+
+  it('hands the page every text exactly as decoded, up to the largest file, and errors as written', async () => {
+    const folder = join(editor.dirs.root, 'answers');
+    mkdirSync(folder);
+    // Each unit: the file's bytes and the text the page must receive for them.
+    const units = {
+      ascii: [Buffer.from('plain text, "quoted" and \\ back\tslashed\r\n'), 'plain text, "quoted" and \\ back\tslashed\r\n'],
+      utf8: [Buffer.from('é € 😀 \u2028 \u0085 \u0001 ünïcödé\n'), 'é € 😀 \u2028 \u0085 \u0001 ünïcödé\n'],
+      // Not UTF-8, so read as windows-1252; 0x81 is one of the five bytes it leaves open.
+      windows1252: [Buffer.from([0x4c, 0x65, 0x20, 0xe9, 0x20, 0x93, 0x80, 0x94, 0x20, 0x81, 0x9f, 0x0a]), 'Le é “€” \u0081Ÿ\n'],
+    };
+    const sizes = { small: 1, largest: 10 * 1024 * 1024 };
+    for (const [kind, [unit, text]] of Object.entries(units)) {
+      for (const [label, size] of Object.entries(sizes)) {
+        const count = Math.max(1, Math.floor(size / unit.length));
+        const path = join(folder, `${kind}-${label}.txt`);
+        writeFileSync(path, Buffer.concat(Array(count).fill(unit)));
+        const expected = text.repeat(count);
+        const got = await editor.driver.executeAsyncScript(
+          `const [path, done] = arguments;
+           window.__qorvexIpc.invoke('read_file_content', { path }).then(async (file) => {
+             const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(file.content));
+             done({ keys: Object.keys(file), size: file.size, length: file.content.length,
+                    digest: [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('') });
+           }, (error) => done({ error }));`,
+          path,
+        );
+        assert.deepEqual(got, {
+          keys: ['content', 'size'],
+          size: count * unit.length,
+          length: expected.length,
+          digest: createHash('sha256').update(expected, 'utf8').digest('hex'),
+        }, `${kind} ${label}`);
+      }
+    }
+    const strange = 'no_such_"cömmand" 😀\\';
+    assert.deepEqual(await call(editor.driver, strange), { ok: false, error: `Command ${strange} not found` });
+    const missing = join(folder, 'nö-such-€.txt');
+    const refused = await call(editor.driver, 'read_file_content', { path: missing });
+    assert.deepEqual(refused, { ok: false, error: 'Failed to get file metadata: No such file or directory (os error 2)' });
   });
 
   it('refuses framework commands outside the grant and names unknown commands', async () => {

@@ -3,9 +3,12 @@
 #include "framework/single_instance.hpp"
 
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -46,28 +49,24 @@ TEST(LaunchText, DecodingFollowsTheTextNotTheSendersIntent) {
   }
 }
 
-TEST(Frame, RoundTripsThroughASocketAndRefusesShortOrOversizedFrames) {
-  int pair[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+TEST(Frame, RoundTripsAndIsRefusedWhenOversized) {
   const Frame sent{launch_tag, encode_launch({"/w", {"/bin/q"}})};
   const std::string bytes = encode_frame(sent);
   ASSERT_EQ(bytes.size(), 8 + sent.data.size());
-  ASSERT_EQ(::write(pair[0], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  const auto received = read_frame(pair[1]);
-  ASSERT_TRUE(received);
-  EXPECT_EQ(received->tag, 1542u);
-  EXPECT_EQ(received->data, sent.data);
+  const auto whole = parse_frame(bytes, max_frame_length);
+  ASSERT_TRUE(whole.frame);
+  EXPECT_EQ(whole.frame->tag, 1542u);
+  EXPECT_EQ(whole.frame->data, sent.data);
 
-  // A frame longer than allowed is not read; nor is one cut short.
-  ASSERT_EQ(::write(pair[0], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  EXPECT_FALSE(read_frame(pair[1], 4));
-  ::close(pair[0]);
-  ::close(pair[1]);
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-  ASSERT_EQ(::write(pair[0], bytes.data(), bytes.size() - 3), static_cast<ssize_t>(bytes.size() - 3));
-  ::close(pair[0]);
-  EXPECT_FALSE(read_frame(pair[1]));
-  ::close(pair[1]);
+  // Cut short anywhere, it is still on its way; a frame longer than allowed is refused.
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const auto partial = parse_frame(std::string_view(bytes).substr(0, cut), max_frame_length);
+    EXPECT_FALSE(partial.frame);
+    EXPECT_FALSE(partial.refused);
+  }
+  EXPECT_TRUE(parse_frame(bytes, 4).refused);
+  EXPECT_TRUE(parse_frame(std::string_view(bytes).substr(0, 8), 4).refused);
 }
 
 class Handshake : public ::testing::Test {
@@ -103,16 +102,23 @@ TEST_F(Handshake, SecondLaunchWaitsForTheAcknowledgementOfTheListener) {
 
   auto listening = listen_at(socket_file);
   ASSERT_TRUE(listening) << listening.error();
+  Listener listener(*listening);
   std::optional<Frame> heard;
   std::thread first_instance([&] {
     // The listening socket is non-blocking, as the main loop watches it.
+    std::vector<int> open;
     for (int tries = 0; tries < 500 && !heard; ++tries) {
-      if (auto peer = accept_launch(*listening)) {
-        heard = peer->frame;
-        acknowledge(*peer);
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (const int fd : listener.accept_waiting(Listener::Clock::now())) open.push_back(fd);
+      for (const int fd : std::exchange(open, {})) {
+        auto progress = listener.read_from(fd);
+        if (!progress.finished) {
+          open.push_back(fd);
+        } else if (progress.peer) {
+          heard = progress.peer->frame;
+          acknowledge(*progress.peer);
+        }
       }
+      if (!heard) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   });
   EXPECT_TRUE(hand_over(socket_file, frame));
@@ -120,7 +126,140 @@ TEST_F(Handshake, SecondLaunchWaitsForTheAcknowledgementOfTheListener) {
   ASSERT_TRUE(heard);
   EXPECT_EQ(heard->tag, launch_tag);
   EXPECT_EQ(decode_launch(heard->data).args, (std::vector<std::string>{"/bin/q", "file.txt"}));
-  ::close(*listening);
+}
+
+// Peers of the listener: connected sockets whose other end the test holds.
+class ListenerTest : public Handshake {
+ protected:
+  void SetUp() override {
+    Handshake::SetUp();
+    auto listening = listen_at(dir_ / "id-siw");
+    ASSERT_TRUE(listening) << listening.error();
+    listener_.emplace(*listening);
+  }
+  void TearDown() override {
+    for (const int fd : peers_) ::close(fd);
+    listener_.reset();
+    Handshake::TearDown();
+  }
+
+  int connect_peer() {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (dir_ / "id-siw").string();
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    peers_.push_back(fd);
+    return fd;
+  }
+  static void send_bytes(int fd, std::string_view bytes) {
+    ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+
+  std::optional<Listener> listener_;
+  std::vector<int> peers_;
+  const Listener::Clock::time_point start_ = Listener::Clock::now();
+};
+
+TEST_F(ListenerTest, AFrameSentByteByByteArrivesWithoutTheListenerEverWaiting) {
+  const int peer = connect_peer();
+  const auto taken = listener_->accept_waiting(start_);
+  ASSERT_EQ(taken.size(), 1u);
+  const std::string bytes = encode_frame({launch_tag, encode_launch({"/w", {"/bin/q"}})});
+  // Nothing sent yet: the read answers at once that more is due.
+  EXPECT_FALSE(listener_->read_from(taken[0]).finished);
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    send_bytes(peer, bytes.substr(i, 1));
+    EXPECT_FALSE(listener_->read_from(taken[0]).finished) << "after byte " << i;
+  }
+  send_bytes(peer, bytes.substr(bytes.size() - 1));
+  auto progress = listener_->read_from(taken[0]);
+  ASSERT_TRUE(progress.finished);
+  ASSERT_TRUE(progress.peer);
+  EXPECT_EQ(decode_launch(progress.peer->frame.data).args, std::vector<std::string>{"/bin/q"});
+  acknowledge(*progress.peer);
+  char ack = 0;
+  EXPECT_EQ(::recv(peer, &ack, 1, 0), 1);
+  EXPECT_EQ(listener_->in_progress(), 0u);
+}
+
+TEST_F(ListenerTest, EachConnectionHasOneDeadlineFromItsAcceptanceHoweverOftenItSends) {
+  const int trickling = connect_peer();
+  const auto first = listener_->accept_waiting(start_);
+  ASSERT_EQ(first.size(), 1u);
+  const int later = connect_peer();
+  const auto second = listener_->accept_waiting(start_ + std::chrono::seconds(1));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(listener_->next_deadline(), start_ + Listener::handshake_time);
+
+  // A byte now and then does not move the deadline on.
+  send_bytes(trickling, "\x06");
+  EXPECT_FALSE(listener_->read_from(first[0]).finished);
+  EXPECT_TRUE(listener_->expire(start_ + Listener::handshake_time - std::chrono::milliseconds(1)).empty());
+  send_bytes(trickling, "\x06");
+  EXPECT_FALSE(listener_->read_from(first[0]).finished);
+  EXPECT_EQ(listener_->expire(start_ + Listener::handshake_time), first);
+  EXPECT_EQ(listener_->in_progress(), 1u);
+  EXPECT_EQ(listener_->next_deadline(), start_ + std::chrono::seconds(1) + Listener::handshake_time);
+
+  // The expired peer sees its connection closed.
+  char ack = 0;
+  EXPECT_EQ(::recv(trickling, &ack, 1, 0), 0);
+  (void)later;
+}
+
+TEST_F(ListenerTest, SilentPeersBeyondTheBoundWaitTheirTurnAndALaunchBehindThemIsHeard) {
+  for (std::size_t i = 0; i < Listener::max_in_progress; ++i) connect_peer();
+  auto taken = listener_->accept_waiting(start_);
+  EXPECT_EQ(taken.size(), Listener::max_in_progress);
+  EXPECT_FALSE(listener_->accepting());
+
+  // Two more silent ones and a real launch queue up behind them, untaken.
+  connect_peer();
+  connect_peer();
+  const int launch = connect_peer();
+  send_bytes(launch, encode_frame({launch_tag, encode_launch({"/w", {"/bin/q"}})}));
+  EXPECT_TRUE(listener_->accept_waiting(start_).empty());
+  for (const int fd : taken) EXPECT_FALSE(listener_->read_from(fd).finished);
+
+  // Their deadline passes; the rest are taken on, the launch among them.
+  EXPECT_EQ(listener_->expire(start_ + Listener::handshake_time).size(), Listener::max_in_progress);
+  taken = listener_->accept_waiting(start_ + Listener::handshake_time);
+  ASSERT_EQ(taken.size(), 3u);
+  std::optional<Peer> heard;
+  for (const int fd : taken) {
+    if (auto progress = listener_->read_from(fd); progress.peer) heard = std::move(progress.peer);
+  }
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(decode_launch(heard->frame.data).cwd, "/w");
+  acknowledge(*heard);
+}
+
+TEST_F(ListenerTest, APeerThatLeavesEarlyOrAnnouncesTooMuchIsClosed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string oversized(8, '\0');
+  const std::uint32_t tag = launch_tag, length = max_frame_length + 1;
+  std::memcpy(oversized.data(), &tag, 4);
+  std::memcpy(oversized.data() + 4, &length, 4);
+  const std::string whole = encode_frame({launch_tag, "/w|/bin/q"});
+  for (const auto& c : std::vector<Case>{{"leaves before the header is whole", whole.substr(0, 5)},
+                                         {"leaves before the data is whole", whole.substr(0, whole.size() - 1)},
+                                         {"announces more than a frame may hold", oversized}}) {
+    SCOPED_TRACE(c.name);
+    const int peer = connect_peer();
+    const auto taken = listener_->accept_waiting(start_);
+    ASSERT_EQ(taken.size(), 1u);
+    send_bytes(peer, c.bytes);
+    ::shutdown(peer, SHUT_WR);
+    auto progress = listener_->read_from(taken[0]);
+    EXPECT_TRUE(progress.finished);
+    EXPECT_FALSE(progress.peer);
+    EXPECT_EQ(listener_->in_progress(), 0u);
+  }
 }
 
 }  // namespace

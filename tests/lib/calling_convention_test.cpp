@@ -12,6 +12,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include "command_harness.hpp"
+#include "file_fixtures.hpp"
 
 namespace host::testing {
 namespace {
@@ -179,6 +180,46 @@ TEST(CallingConvention, CoroutineCommandsDoNotHoldAWorkerWhileTheyWait) {
   EXPECT_TRUE(run(kOpenGate, json::object()).ok);
   for (auto& call : waiting) EXPECT_EQ(call->wait().json, "7");
   g_gate = nullptr;
+}
+
+}  // namespace
+}  // namespace host::testing
+
+namespace host::testing {
+namespace {
+
+TEST(CallingConvention, RefusesArgumentsNestedDeeperThanAnyReaderTakes) {
+  const std::string prefix = "invalid args `path` for command `read_file_content`: ";
+  struct Case {
+    int depth;
+    bool objects;
+    std::string reason;
+  };
+  for (const auto& c : std::vector<Case>{{127, false, "invalid type: sequence, expected a string"},
+                                         {127, true, "invalid type: map, expected a string"},
+                                         {128, false, "recursion limit exceeded"},
+                                         {128, true, "recursion limit exceeded"},
+                                         {50'000, false, "recursion limit exceeded"},
+                                         {50'000, true, "recursion limit exceeded"}}) {
+    SCOPED_TRACE(std::to_string(c.depth) + (c.objects ? " objects" : " arrays"));
+    auto answer = dispatch("read_file_content", nlohmann::json{{"path", nested(c.depth, c.objects)}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->error(), prefix + c.reason);
+  }
+  auto paths = dispatch("get_files_metadata", nlohmann::json{{"paths", nlohmann::json::array({nested(50'000)})}});
+  ASSERT_TRUE(paths);
+  EXPECT_EQ(paths->error(), "invalid args `paths` for command `get_files_metadata`: recursion limit exceeded");
+}
+
+TEST(CallingConvention, ADeepValueUnderAKeyTheCommandDoesNotReadIsHarmless) {
+  TempDir dir;
+  nlohmann::json args{{"path", dir.str("doc.txt")}, {"content", "text"}, {"extra", nested(50'000, true)}};
+  ::testing::internal::CaptureStdout();
+  auto answer = dispatch("write_file_content", std::move(args));
+  (void)::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->json, "null");
+  EXPECT_EQ(read_bytes(dir / "doc.txt"), "text");
 }
 
 }  // namespace

@@ -77,6 +77,23 @@ class PendingCall {
   std::future<Answer> answer_;
 };
 
+// `depth` arrays (or objects, each under the key "k"), each inside the next,
+// built without recursing so that any depth can be made.
+inline nlohmann::json nested(int depth, bool objects = false) {
+  auto empty = [&] { return objects ? nlohmann::json::object() : nlohmann::json::array(); };
+  nlohmann::json value = empty();
+  for (int level = 1; level < depth; ++level) {
+    nlohmann::json outer = empty();
+    if (objects) {
+      outer["k"] = std::move(value);
+    } else {
+      outer.push_back(std::move(value));
+    }
+    value = std::move(outer);
+  }
+  return value;
+}
+
 // dispatch_command and its answer; nullopt when the handler refused the name.
 inline std::optional<Answer> dispatch(std::string command,
                                       framework::InvokeBody body = nlohmann::json::object()) {

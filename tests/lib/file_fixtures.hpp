@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
@@ -76,6 +79,54 @@ inline std::vector<std::string> names_in(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   return names;
 }
+
+// A small file system of its own (tmpfs) mounted at `where`, with options
+// such as "size=64k,nr_inodes=4"; mounting needs root. Unmounted when it goes.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& where, const std::string& options) : where_(where) {
+    fs::create_directories(where);
+    mounted_ = ::mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    if (!mounted_) why_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  [[nodiscard]] bool mounted() const { return mounted_; }
+  [[nodiscard]] const std::string& why_not() const { return why_; }
+  [[nodiscard]] fs::path operator/(const fs::path& name) const { return where_ / name; }
+
+  // Grows `name` until the disk has no block left.
+  void fill_blocks(const fs::path& name) const {
+    const int fd = ::open((where_ / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("cannot create a filler file");
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  // Makes empty files until the disk has no inode left.
+  void use_up_inodes() const {
+    for (int i = 0;; ++i) {
+      const int fd = ::open((where_ / ("inode-" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      if (fd < 0) return;
+      ::close(fd);
+    }
+  }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+#define SKIP_UNLESS_MOUNTED(disk)                                                               \
+  if (!(disk).mounted())                                                                        \
+  GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << (disk).why_not()                  \
+               << "), so the full-disk case was not tried"
 
 struct ChildOptions {
   bool unprivileged = false;        // run as "nobody"

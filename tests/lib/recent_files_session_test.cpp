@@ -1,6 +1,7 @@
 // Recent files and the last session through the commands, the arguments the
 // store refuses, and what survives damaged files and overlapping writers.
 
+#include <functional>
 #include <set>
 
 #include "settings_store_fixture.hpp"
@@ -253,6 +254,91 @@ TEST_F(SettingsStoreTest, OverlappingWritersKeepEveryChange) {
       names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
+  }
+}
+
+}  // namespace
+}  // namespace host::testing
+
+namespace host::testing {
+namespace {
+
+using nlohmann::json;
+
+TEST_F(SettingsStoreTest, PathsLongerThanTheSystemTakesAreNotRecorded) {
+  const std::string longest = "/" + std::string(4095, 'p');
+  const std::string too_long = longest + "p";
+  const std::string refused = "Failed to write settings: File name too long (os error 36)";
+  json with_recent = json::parse(kDefaultAnswer);
+  with_recent["recentFiles"] = {too_long};
+  json with_folder = json::parse(kDefaultAnswer);
+  with_folder["openedFolder"] = too_long;
+  json with_session = json::parse(kDefaultAnswer);
+  with_session["lastSession"] = {{too_long, 1, 1}};
+  struct Case {
+    std::string command;
+    json args;
+  };
+  const std::vector<Case> cases{
+      {"add_recent_file", {{"path", too_long}}},
+      {"add_recent_file", {{"path", std::string(32 << 20, 'p')}}},
+      {"save_session", {{"session", {{too_long, 1, 1}}}}},
+      {"save_session", {{"session", json::array()}, {"activeTabPath", too_long}}},
+      {"write_settings", {{"settings", with_recent}}},
+      {"write_settings", {{"settings", with_folder}}},
+      {"write_settings", {{"settings", with_session}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + ", case " + std::to_string(&c - cases.data()));
+    EXPECT_EQ(call(c.command, c.args).error(), refused);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+  }
+  // The longest path the system takes is recorded like any other.
+  ASSERT_TRUE(call("add_recent_file", {{"path", longest}}).ok);
+  EXPECT_EQ(call("get_recent_files").value(), json({longest}));
+}
+
+TEST_F(SettingsStoreTest, DeeplyNestedArgumentsAreRefusedLikeAnyIllFormedOne) {
+  // Each case makes its arguments afresh: copying a value this deep would
+  // itself recurse as deep.
+  auto settings_with = [](const char* key, json value) {
+    json settings = json::parse(kDefaultAnswer);
+    settings[key] = std::move(value);
+    return json{{"settings", std::move(settings)}};
+  };
+  const std::string settings_frame = "invalid args `settings` for command `write_settings`: ";
+  const std::string session_frame = "invalid args `session` for command `save_session`: ";
+  struct Case {
+    std::string command;
+    std::function<json()> args;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"write_settings", [&] { return settings_with("keybindings", nested(50'000, true)); },
+       settings_frame + "recursion limit exceeded"},
+      {"write_settings", [&] { return settings_with("extra", nested(50'000)); }, settings_frame + "recursion limit exceeded"},
+      // The record itself is the first level.
+      {"write_settings", [&] { return settings_with("keybindings", nested(126, true)); },
+       settings_frame + "invalid type: map, expected a string"},
+      {"write_settings", [&] { return settings_with("keybindings", nested(127, true)); },
+       settings_frame + "recursion limit exceeded"},
+      {"save_session",
+       [] {
+         json element = {{"path", "/a"}, {"cursor_line", 1}, {"cursor_column", 1}};
+         element["extra"] = nested(50'000);
+         json session = json::array();
+         session.push_back(std::move(element));
+         return json{{"session", std::move(session)}};
+       },
+       session_frame + "recursion limit exceeded"},
+      {"save_session", [] { return json{{"session", nested(50'000)}}; }, session_frame + "recursion limit exceeded"},
+  };
+  const std::string before = std::string(kDefaultFile);
+  store_text(before);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + ", case " + std::to_string(&c - cases.data()));
+    EXPECT_EQ(call(c.command, c.args()).error(), c.error);
+    EXPECT_EQ(stored_text(), before);
   }
 }
 

@@ -12,6 +12,10 @@ const { JSDOM } = require('jsdom');
 const script = (name) =>
   readFileSync(new URL(`../../src/framework/gtk/scripts/${name}`, import.meta.url), 'utf8');
 
+// The host's replies: an answer is its JSON text, a rejection an array holding its JSON text.
+const answer = (value) => JSON.stringify(value);
+const rejection = (value) => [JSON.stringify(value)];
+
 // A page with the bridge installed; `reply(message)` plays the host.
 function page(reply, body = '') {
   const dom = new JSDOM(`<!doctype html><body>${body}</body>`, {
@@ -36,7 +40,7 @@ function page(reply, body = '') {
 describe('the bridge', () => {
   it('resolves with the JSON answer and rejects with the plain error value', async () => {
     const { window, posted } = page(({ cmd }) =>
-      cmd === 'read_settings' ? '1{"theme":"dark","fontSize":14}' : '0"Command nope not found"',
+      cmd === 'read_settings' ? answer({ theme: 'dark', fontSize: 14 }) : rejection('Command nope not found'),
     );
     const ipc = window.__qorvexIpc;
     assert.deepEqual({ ...(await ipc.invoke('read_settings', { a: 1 })) }, { theme: 'dark', fontSize: 14 });
@@ -47,8 +51,30 @@ describe('the bridge', () => {
     ]);
   });
 
+  // Values whose JSON text begins with what could pass for an outcome mark, or holds
+  // characters beyond ASCII, arrive as the host wrote them.
+  const values = [
+    ['null', null],
+    ['zero', 0],
+    ['a negative number', -1.5e3],
+    ['false', false],
+    ['the string 0', '0'],
+    ['an empty string', ''],
+    ['text beyond ASCII', 'café € \u2028 😀 \u0081 "quoted" \\ \n'],
+    ['an object, keys in the host\'s order', { size: 3, content: 'é\r\n', nested: { z: 1, a: [1, 'x'] } }],
+    ['an array', [{ path: '/a', is_dir: false }, 'b']],
+  ];
+  for (const [name, value] of values) {
+    it(`resolves with ${name} and rejects with it`, async () => {
+      const { window } = page(({ cmd }) => (cmd === 'ok' ? answer(value) : rejection(value)));
+      const resolved = await window.__qorvexIpc.invoke('ok');
+      assert.equal(JSON.stringify(resolved), JSON.stringify(value));
+      await assert.rejects(window.__qorvexIpc.invoke('no'), (error) => JSON.stringify(error) === JSON.stringify(value));
+    });
+  }
+
   it('rejects arguments that cannot be sent as JSON without calling the host', async () => {
-    const { window, posted } = page(() => '1null');
+    const { window, posted } = page(() => answer(null));
     const cyclic = {};
     cyclic.self = cyclic;
     await assert.rejects(window.__qorvexIpc.invoke('write_settings', cyclic), (error) => typeof error === 'string');
@@ -56,7 +82,7 @@ describe('the bridge', () => {
   });
 
   it('hands host events to the one receiver and cannot be replaced by the page', () => {
-    const { window } = page(() => '1null');
+    const { window } = page(() => answer(null));
     const ipc = window.__qorvexIpc;
     const events = [];
     ipc.onEvent((event, payload) => events.push([event, payload]));
@@ -68,7 +94,7 @@ describe('the bridge', () => {
   });
 
   it("runs the page's goodbye handlers in a navigation's order when the window leaves", () => {
-    const { window } = page(() => '1null');
+    const { window } = page(() => answer(null));
     const seen = [];
     window.addEventListener('beforeunload', (event) => {
       event.preventDefault();  // asking to stay changes nothing here
@@ -78,6 +104,56 @@ describe('the bridge', () => {
     window.addEventListener('unload', () => seen.push('unload'));
     window.__qorvexIpc.__leave();
     assert.deepEqual(seen, ['beforeunload', 'pagehide persisted=false', 'unload']);
+  });
+});
+
+describe("the page's say on closing the window", () => {
+  it('lets the window close at once when the page has no asker, or answers yes or no at once', () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    assert.equal(ipc.__closeRequested(), true);
+    for (const [answer, reply] of [[true, true], [false, false], [undefined, true]]) {
+      ipc.onCloseRequest(() => answer);
+      assert.equal(ipc.__closeRequested(), reply, `asker answering ${answer}`);
+    }
+    ipc.onCloseRequest(() => {
+      throw new Error('broken');
+    });
+    assert.equal(ipc.__closeRequested(), true, 'a failing asker keeps nothing open');
+  });
+
+  it('says it is asking while the user decides, asks once, and hands over the answer', async () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    let asked = 0;
+    let decide;
+    ipc.onCloseRequest(() => {
+      asked += 1;
+      return new Promise((resolve) => (decide = resolve));
+    });
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(asked, 1);
+    const answer = ipc.__closeAnswer();
+    decide(false);
+    assert.equal(await answer, false);
+    // Collected: the next request is a new question.
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(asked, 2);
+  });
+
+  it('keeps an answer given before the host collects it, and counts a failed one as yes', async () => {
+    const { window } = page(() => '1null');
+    const ipc = window.__qorvexIpc;
+    ipc.onCloseRequest(() => Promise.resolve(false));
+    assert.equal(ipc.__closeRequested(), 'asking');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.equal(await ipc.__closeAnswer(), false);
+
+    ipc.onCloseRequest(() => Promise.reject(new Error('lost')));
+    assert.equal(ipc.__closeRequested(), 'asking');
+    assert.equal(await ipc.__closeAnswer(), true);
+    assert.equal(await ipc.__closeAnswer(), true, 'no question pending');
   });
 });
 
@@ -109,7 +185,7 @@ describe('the link-click script', () => {
 
   for (const { name, id, init = {}, opens, prevented = false } of cases) {
     it(`${opens ? 'opens' : 'leaves'} a click: ${name}`, () => {
-      const { window, posted } = page(() => '1null', links);
+      const { window, posted } = page(() => answer(null), links);
       window.eval(script('link_click.js'));
       const target = window.document.getElementById(id);
       if (prevented) target.addEventListener('click', (event) => event.preventDefault());

@@ -76,7 +76,7 @@ describe('the frame', () => {
     await waitFor(() => expect(screen.getByText('three.txt')).toBeInTheDocument());
     expect(screen.getByText('one.txt')).toBeInTheDocument();
     expect(screen.getAllByRole('alert').map((toast) => toast.textContent)).toEqual([
-      expect.stringContaining('Failed to open file: Failed to read file: /d/missing.txt'),
+      expect.stringContaining('Failed to open file: Invalid file path: No such file or directory (os error 2)'),
     ]);
     expect(view.container.querySelector('.drag-overlay')).toBeNull();
   });

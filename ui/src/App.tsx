@@ -6,6 +6,7 @@ import { FileExplorer } from './components/FileExplorer';
 import { GoToLineDialog } from './components/GoToLineDialog';
 import { KeybindingsDialog } from './components/KeybindingsDialog';
 import { MenuBar } from './components/MenuBar';
+import { SaveChangesDialog } from './components/SaveChangesDialog';
 import { SettingsDialog } from './components/SettingsDialog';
 import { SplitView } from './components/SplitView';
 import { TabBar } from './components/TabBar';
@@ -22,6 +23,7 @@ import { getRecentFiles, rebuildNativeMenu } from './services/host';
 import { toastManager } from './services/toastManager';
 import type { ShellActions } from './shell/actions';
 import { ActiveStatusBar } from './shell/ActiveStatusBar';
+import { useCloseQuestions } from './shell/useCloseQuestions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
@@ -52,6 +54,7 @@ export function App() {
     rightPaneTabId,
   } = state;
   const explorer = useFileExplorer(settings.openedFolder, isLoading ? null : settings);
+  const closing = useCloseQuestions({ currentTabs: state.currentTabs, saveFile, closeTab: state.closeTab });
 
   const [goToLineOpen, setGoToLineOpen] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -124,7 +127,7 @@ export function App() {
     },
     save: withActiveTab(saveFile),
     saveAs: withActiveTab(state.saveFileAs),
-    close: withActiveTab(state.closeTab),
+    close: withActiveTab(closing.requestCloseTab),
     find: () => {
       if (activeTab) findTarget.current?.trigger('keyboard', 'actions.find', null);
     },
@@ -244,7 +247,7 @@ export function App() {
         tabs={tabs}
         activeTabId={activeTabId}
         onTabClick={state.setActiveTabId}
-        onTabClose={state.closeTab}
+        onTabClose={closing.requestCloseTab}
         onNewTab={actions.newFile}
         onReorder={state.reorderTabs}
         onRename={state.renameFile}
@@ -334,6 +337,7 @@ export function App() {
         onSave={(keybindings) => void updateSettings({ keybindings })}
       />
       <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
+      <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
       {fileDragActive && (
         <div className="drag-overlay">
           <div className="drag-overlay-content">

@@ -4,6 +4,7 @@
 #include <glib-object.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace framework::gtk {
@@ -51,5 +52,17 @@ struct g_error_deleter {
   void operator()(GError* e) const { g_error_free(e); }
 };
 using g_error_ptr = std::unique_ptr<GError, g_error_deleter>;
+
+struct g_bytes_deleter {
+  void operator()(GBytes* b) const { g_bytes_unref(b); }
+};
+using g_bytes_ptr = std::unique_ptr<GBytes, g_bytes_deleter>;
+
+// Bytes that own `text`: its buffer is handed over, not copied.
+inline g_bytes_ptr owned_bytes(std::string text) {
+  auto* owned = new std::string(std::move(text));
+  return g_bytes_ptr(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned));
+}
 
 }  // namespace framework::gtk

@@ -4,10 +4,14 @@
 #include <glib-unix.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <memory>
 
 #include "framework/gtk/app.hpp"
 #include "framework/plugins.hpp"
@@ -36,8 +40,10 @@ class SingleInstancePlugin final : public Plugin {
  public:
   explicit SingleInstancePlugin(SecondLaunchCallback callback) : callback_(callback) {}
   ~SingleInstancePlugin() override {
-    if (watch_) g_source_remove(watch_);
-    if (listen_fd_ >= 0) ::close(listen_fd_);
+    if (listen_watch_) g_source_remove(listen_watch_);
+    if (deadline_timer_) g_source_remove(deadline_timer_);
+    for (const auto& [fd, watch] : connection_watches_) g_source_remove(watch);
+    listener_.reset();
     if (lock_fd_ >= 0) ::close(lock_fd_);
   }
 
@@ -63,30 +69,80 @@ class SingleInstancePlugin final : public Plugin {
     lock_fd_ = **lock;
     const auto listening = si::listen_at(socket_file);
     if (!listening) return {};
-    listen_fd_ = *listening;
+    listener_ = std::make_unique<si::Listener>(*listening);
     app_ = &app;
-    watch_ = g_unix_fd_add(listen_fd_, G_IO_IN, &SingleInstancePlugin::on_connection, this);
+    watch_listener();
     return {};
   }
 
  private:
-  static gboolean on_connection(int fd, GIOCondition, gpointer data) {
+  // The main loop hears the listening socket only while another connection
+  // may be taken on; waiting peers stay queued meanwhile.
+  void watch_listener() {
+    if (!listen_watch_ && listener_->accepting()) {
+      listen_watch_ = g_unix_fd_add(listener_->listen_fd(), G_IO_IN, &SingleInstancePlugin::on_connection, this);
+    }
+  }
+
+  static gboolean on_connection(int, GIOCondition, gpointer data) {
     auto& self = *static_cast<SingleInstancePlugin*>(data);
-    if (auto peer = si::accept_launch(fd)) {
+    for (const int fd : self.listener_->accept_waiting(si::Listener::Clock::now())) {
+      self.connection_watches_[fd] =
+          g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), &SingleInstancePlugin::on_input, data);
+    }
+    self.arm_deadline();
+    if (self.listener_->accepting()) return G_SOURCE_CONTINUE;
+    self.listen_watch_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_input(int fd, GIOCondition, gpointer data) {
+    auto& self = *static_cast<SingleInstancePlugin*>(data);
+    auto progress = self.listener_->read_from(fd);
+    if (!progress.finished) return G_SOURCE_CONTINUE;
+    self.connection_watches_.erase(fd);
+    if (auto& peer = progress.peer) {
       if (peer->frame.tag == si::launch_tag && self.callback_) {
         auto launch = si::decode_launch(peer->frame.data);
         self.callback_(*self.app_, std::move(launch.args), std::move(launch.cwd));
       }
       si::acknowledge(*peer);
     }
-    return G_SOURCE_CONTINUE;
+    self.watch_listener();
+    return G_SOURCE_REMOVE;
+  }
+
+  // One timer, for the connection whose deadline comes first.
+  void arm_deadline() {
+    if (deadline_timer_) return;
+    const auto next = listener_->next_deadline();
+    if (!next) return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - si::Listener::Clock::now());
+    deadline_timer_ = g_timeout_add(static_cast<guint>(std::max<std::int64_t>(wait.count(), 0)),
+                                    &SingleInstancePlugin::on_deadline, this);
+  }
+
+  static gboolean on_deadline(gpointer data) {
+    auto& self = *static_cast<SingleInstancePlugin*>(data);
+    self.deadline_timer_ = 0;
+    for (const int fd : self.listener_->expire(si::Listener::Clock::now())) {
+      if (const auto found = self.connection_watches_.find(fd); found != self.connection_watches_.end()) {
+        g_source_remove(found->second);
+        self.connection_watches_.erase(found);
+      }
+    }
+    self.arm_deadline();
+    self.watch_listener();
+    return G_SOURCE_REMOVE;
   }
 
   SecondLaunchCallback callback_;
   App* app_ = nullptr;  // borrowed; the application owns this plugin
   int lock_fd_ = -1;
-  int listen_fd_ = -1;
-  guint watch_ = 0;
+  std::unique_ptr<si::Listener> listener_;
+  guint listen_watch_ = 0;
+  guint deadline_timer_ = 0;
+  std::map<int, guint> connection_watches_;  // connection descriptor -> its watch
 };
 
 }  // namespace

@@ -27,12 +27,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto asset = serve_asset(context.assets, context.config.content_security_policy, path);
   if (!asset) return fail(request, asset.error());
 
-  auto* body = new std::string(std::move(asset->body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
-  auto stream = g_object_ptr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
-  g_bytes_unref(bytes);
+  const g_bytes_ptr bytes = owned_bytes(std::move(asset->body));
+  auto stream = g_object_ptr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes.get()));
   auto response = g_object_ptr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_response_set_content_type(response.get(), asset->content_type.c_str());

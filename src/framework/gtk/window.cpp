@@ -5,6 +5,8 @@
 #include <gdk/x11/gdkx.h>
 #endif
 
+#include <chrono>
+
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/page_scripts.hpp"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr const char* message_handler = "qorvex";
 constexpr const char* leave_script = "window.__qorvexIpc && window.__qorvexIpc.__leave()";
+// The page's say on closing: true, false, or "asking" while it asks its user, who answers later.
+constexpr const char* close_question_script = "return window.__qorvexIpc ? window.__qorvexIpc.__closeRequested() : true;";
+constexpr const char* close_answer_script = "return window.__qorvexIpc ? window.__qorvexIpc.__closeAnswer() : true;";
 // How long closing waits for the page to unload and for started calls to answer.
 constexpr std::int64_t closing_bound_us = 3'000'000;
 
@@ -46,6 +51,21 @@ void connect(gpointer instance, const char* signal, GCallback handler, const Wea
 }
 
 std::shared_ptr<Window> lock(gpointer data) { return static_cast<WeakWindow*>(data)->lock(); }
+
+// What the page's script gave back: a yes or a no, "asking", or nothing usable.
+CloseRequest::Reply close_reply(WebKitWebView* view, GAsyncResult* result) {
+  GError* raw = nullptr;
+  auto value = g_object_ptr<JSCValue>::adopt(webkit_web_view_call_async_javascript_function_finish(view, result, &raw));
+  const g_error_ptr error(raw);
+  if (!value) return CloseRequest::Reply::failed;
+  if (jsc_value_is_boolean(value.get()))
+    return jsc_value_to_boolean(value.get()) ? CloseRequest::Reply::close : CloseRequest::Reply::stay;
+  if (jsc_value_is_string(value.get())) {
+    const g_str_ptr text{jsc_value_to_string(value.get())};
+    if (std::string_view(text.get()) == "asking") return CloseRequest::Reply::asking;
+  }
+  return CloseRequest::Reply::failed;
+}
 
 }  // namespace
 
@@ -110,14 +130,17 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
             if (auto window = lock(data)) window->on_load_changed(event);
           }),
           weak);
-  // A script's window.close() or the automation driver closing the browsing context.
+  // A script's window.close() or the automation driver closing the browsing context: the
+  // page's own decision, so it is not asked again (a browser does not ask before either).
   connect(self->view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-            if (auto window = lock(data)) gtk_window_close(window->window_);
+            if (auto window = lock(data)) window->take(window->close_request_.forced());
           }),
           weak);
+  // The user closing the window: the page may ask about unsaved work first.
   connect(self->window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
             auto window = lock(data);
-            return window ? window->on_close_request() : FALSE;
+            if (window) window->on_close_request();
+            return window ? TRUE : FALSE;
           }),
           weak);
 
@@ -164,7 +187,7 @@ std::expected<void, std::string> Window::set_focus() {
 }
 
 void Window::emit(std::string_view event, const nlohmann::json& payload) {
-  if (!listened_.contains(event) || closing_) return;
+  if (!listened_.contains(event) || close_request_.closing()) return;
   // Both values go through the JSON writer, so no text of theirs can run as code.
   const std::string script = "window.__qorvexIpc&&window.__qorvexIpc.__emit(" + nlohmann::json(event).dump() + "," +
                              payload.dump() + ")";
@@ -196,20 +219,26 @@ void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
   WeakWindow weak = weak_from_this();
   app_.route(*this, parsed["cmd"].get<std::string>(), std::move(args), [weak, id](bool ok, std::string json) {
-    run_on_main([weak, id, ok, json = std::move(json)] {
-      if (auto window = weak.lock()) window->answer(id, ok, json);
+    run_on_main([weak, id, ok, json = std::move(json)]() mutable {
+      if (auto window = weak.lock()) window->answer(id, ok, std::move(json));
     });
   });
 }
 
-void Window::answer(std::uint64_t call_id, bool ok, const std::string& json) {
+void Window::answer(std::uint64_t call_id, bool ok, std::string json) {
   const auto found = pending_.find(call_id);
   if (found == pending_.end()) return;  // the page that asked is gone
   PendingReply pending = std::move(found->second);
   pending_.erase(found);
-  // The bridge reads the first character as the outcome and the rest as JSON.
-  const std::string envelope = (ok ? "1" : "0") + json;
-  auto value = g_object_ptr<JSCValue>::adopt(jsc_value_new_string(pending.context.get(), envelope.c_str()));
+  // An answer goes as its JSON text, a rejection as an array holding its JSON
+  // text, so telling them apart costs no copy of a document-sized text. The
+  // string is made from the text's bytes and length: jsc_value_new_string
+  // takes a C string, measures it, converts it into a temporary UTF-16 buffer
+  // and copies it once more, the largest part of a large answer's cost here.
+  JSCContext* context = pending.context.get();
+  auto text = g_object_ptr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context, owned_bytes(std::move(json)).get()));
+  auto value = ok ? text
+                  : g_object_ptr<JSCValue>::adopt(jsc_value_new_array(context, JSC_TYPE_VALUE, text.get(), G_TYPE_NONE));
   webkit_script_message_reply_return_value(pending.reply.get(), value.get());
 }
 
@@ -221,9 +250,65 @@ void Window::on_load_changed(WebKitLoadEvent event) {
   }
 }
 
-bool Window::on_close_request() {
-  if (closing_) return TRUE;
-  closing_ = true;
+void Window::on_close_request() { take(close_request_.requested(CloseRequest::Clock::now())); }
+
+void Window::take(CloseRequest::Step step) {
+  switch (step) {
+    case CloseRequest::Step::ask_page:
+      ask_page_to_close();
+      break;
+    case CloseRequest::Step::await_answer:
+      await_close_answer();
+      break;
+    case CloseRequest::Step::close:
+      begin_closing();
+      break;
+    case CloseRequest::Step::none:
+    case CloseRequest::Step::stay:
+      break;
+  }
+}
+
+void Window::ask_page_to_close() {
+  // Only the application's own pages have a say; anything else the view shows cannot hold it open.
+  if (!is_app_uri(committed_uri_)) {
+    take(close_request_.replied(close_request_.question(), CloseRequest::Reply::close));
+    return;
+  }
+  struct Asked {
+    WeakWindow window;
+    std::uint64_t question;
+  };
+  webkit_web_view_call_async_javascript_function(
+      view_, close_question_script, -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<Asked> asked(static_cast<Asked*>(data));
+        const auto reply = close_reply(WEBKIT_WEB_VIEW(view), result);
+        if (auto window = asked->window.lock()) window->take(window->close_request_.replied(asked->question, reply));
+      },
+      new Asked{weak_from_this(), close_request_.question()});
+  const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(close_reply_bound);
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, static_cast<guint>(bound.count()),
+      [](gpointer data) -> gboolean {
+        if (auto window = lock(data)) window->take(window->close_request_.deadline_reached(CloseRequest::Clock::now()));
+        return G_SOURCE_REMOVE;
+      },
+      new WeakWindow(weak_from_this()), [](gpointer data) { delete static_cast<WeakWindow*>(data); });
+}
+
+void Window::await_close_answer() {
+  webkit_web_view_call_async_javascript_function(
+      view_, close_answer_script, -1, nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<WeakWindow> weak(static_cast<WeakWindow*>(data));
+        const auto reply = close_reply(WEBKIT_WEB_VIEW(view), result);
+        if (auto window = weak->lock()) window->take(window->close_request_.answered(reply));
+      },
+      new WeakWindow(weak_from_this()));
+}
+
+void Window::begin_closing() {
   gtk_widget_set_visible(GTK_WIDGET(window_), FALSE);
   // The page says goodbye in its pagehide and unload handlers (it saves its
   // session there). WebKit drops the calls a page makes while it is really
@@ -244,7 +329,6 @@ bool Window::on_close_request() {
         return window && window->closing_step() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
       },
       new WeakWindow(weak_from_this()), [](gpointer data) { delete static_cast<WeakWindow*>(data); });
-  return TRUE;
 }
 
 // One look while closing; false once the window is gone.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/close_request.hpp"
 #include "framework/context.hpp"
 #include "framework/invoke.hpp"
 #include "framework/window.hpp"
@@ -47,6 +48,8 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   void unlisten(const std::string& event);
 
   [[nodiscard]] WebKitWebView* view() const { return view_; }
+  // Borrowed; null once the window has been destroyed.
+  [[nodiscard]] GtkWindow* toplevel() const { return window_; }
 
  private:
   struct ReplyUnref {
@@ -59,9 +62,13 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
 
   Window(App& app, std::string label) : app_(app), label_(std::move(label)) {}
   void on_message(JSCValue* message, WebKitScriptMessageReply* reply);
-  void answer(std::uint64_t call_id, bool ok, const std::string& json);
+  void answer(std::uint64_t call_id, bool ok, std::string json);
   void on_load_changed(WebKitLoadEvent event);
-  bool on_close_request();
+  void on_close_request();
+  void take(CloseRequest::Step step);
+  void ask_page_to_close();
+  void await_close_answer();
+  void begin_closing();
   bool closing_step();
   void install_drop_target();
   void drag_moved(const GValue* paths, double x, double y);
@@ -78,8 +85,9 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   std::uint64_t next_call_id_ = 1;
   std::map<std::uint64_t, PendingReply> pending_;
 
-  // Closing: the page says goodbye, then the calls it started get a short while to finish.
-  bool closing_ = false;
+  // Closing: the page has its say first; once the window goes, the page says goodbye, then
+  // the calls it started get a short while to finish.
+  CloseRequest close_request_;
   bool closing_page_left_ = false;
   std::int64_t closing_deadline_ = 0;
 

@@ -68,6 +68,20 @@ std::expected<const nlohmann::json*, std::string> find_argument(const framework:
   return &*it;
 }
 
+bool nesting_exceeds(const nlohmann::json& value, int limit) {
+  std::vector<std::pair<const nlohmann::json*, int>> open;
+  if (value.is_structured()) open.emplace_back(&value, 1);
+  while (!open.empty()) {
+    const auto [container, depth] = open.back();
+    open.pop_back();
+    if (depth > limit) return true;
+    for (const auto& element : *container) {
+      if (element.is_structured()) open.emplace_back(&element, depth + 1);
+    }
+  }
+  return false;
+}
+
 std::expected<std::string, std::string> ArgReader<std::string>::read(const nlohmann::json& value) {
   if (!value.is_string()) return std::unexpected(invalid_type_reason(value, kString));
   return value.get<std::string>();

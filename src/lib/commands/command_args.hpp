@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/invoke.hpp"
+#include "lib/commands/json_cursor.hpp"
 
 namespace host {
 
@@ -68,7 +69,14 @@ struct ArgReader<std::vector<std::string>> {
 
 [[nodiscard]] std::string missing_key_reason(std::string_view command, std::string_view key);
 
+// Whether `value` nests arrays and objects deeper than `limit` levels (the
+// value itself being the first). Walks without recursing, so any depth the
+// channel could hand over is measured safely.
+[[nodiscard]] bool nesting_exceeds(const nlohmann::json& value, int limit);
+
 // Reads one argument of kind T; the error is the whole invalid-argument text.
+// An argument nested deeper than MAX_NESTING is refused before any reader
+// (or anything recursive) sees it.
 template <class T>
 [[nodiscard]] std::expected<T, std::string> read_argument(const framework::Invoke& call,
                                                           std::string_view key) {
@@ -84,6 +92,7 @@ template <class T>
       return refused(missing_key_reason(call.command, key));
     }
   }
+  if (nesting_exceeds(**found, MAX_NESTING)) return refused(RECURSION_LIMIT_EXCEEDED);
   auto value = ArgReader<T>::read(**found);
   if (!value) return refused(value.error());
   return value;

@@ -95,6 +95,7 @@ std::expected<std::vector<FileEntry>, std::string> walk_directory(const std::fil
 }
 
 std::expected<std::vector<FileEntry>, std::string> read_directory(std::string path, bool recursive) {
+  if (auto length = check_path_length(path); !length) return std::unexpected("Failed to read directory: " + length.error());
   auto validated = validate_path(path);
   if (!validated) return std::unexpected(validated.error());
   std::size_t counter = 0;

@@ -44,8 +44,10 @@ std::string one_decimal(double value) {
   return std::string(buffer, ec == std::errc{} ? end : buffer);
 }
 
+}  // namespace
+
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
-                                                        std::uint64_t expected_size) {
+                                                        std::uint64_t expected_size, std::uint64_t limit) {
   // Not blocking: a named pipe without a writer reads as empty instead of
   // holding a worker forever. Regular files do not notice the flag.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -53,7 +55,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   // The size was checked, but a device such as /dev/zero reports 0 and never
   // ends, and a file may grow after the check: the read stops one byte past
   // the limit so memory stays bounded by it.
-  constexpr std::size_t kReadLimit = MAX_FILE_SIZE + 1;
+  const std::size_t kReadLimit = static_cast<std::size_t>(limit) + 1;
   std::string bytes;
   int error = 0;
   // One byte more than expected, so that seeing the end needs no second buffer.
@@ -83,6 +85,8 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   if (error != 0) return std::unexpected(os_error(error));
   return bytes;
 }
+
+namespace {
 
 // Characters the quoted form writes as \u{...}: controls, and the invisible
 // format and separator characters that would hide in a log line.
@@ -126,23 +130,33 @@ std::expected<std::uint64_t, std::string> check_file_size(const std::filesystem:
   if (::stat(path.c_str(), &facts) != 0) return std::unexpected("Failed to get file metadata: " + last_os_error());
   const auto size = static_cast<std::uint64_t>(facts.st_size);
   if (size <= MAX_FILE_SIZE) return size;
+  return std::unexpected(too_large_reason(size, MAX_FILE_SIZE));
+}
+
+std::string too_large_reason(std::uint64_t size, std::uint64_t limit) {
   constexpr double kMiB = 1024.0 * 1024.0;
-  return std::unexpected("File too large (" + one_decimal(static_cast<double>(size) / kMiB) +
-                         " MB). Maximum supported size is " + std::to_string(MAX_FILE_SIZE / (1024 * 1024)) +
-                         " MB");
+  return "File too large (" + one_decimal(static_cast<double>(size) / kMiB) + " MB). Maximum supported size is " +
+         std::to_string(limit / (1024 * 1024)) + " MB";
 }
 
 std::expected<FileContent, std::string> read_file_content(std::string path) {
+  // The step that fails for such a path anyway, reached before any work on the text.
+  if (auto length = check_path_length(path); !length) return std::unexpected("Failed to get file metadata: " + length.error());
   auto validated = validate_path(path);
   if (!validated) return std::unexpected(validated.error());
   auto size = check_file_size(*validated);
   if (!size) return std::unexpected(size.error());
-  auto bytes = read_whole_file(*validated, *size);
+  auto bytes = read_whole_file(*validated, *size, MAX_FILE_SIZE);
   if (!bytes) return std::unexpected("Failed to read file: " + bytes.error());
   return FileContent{decode_document(std::move(*bytes)), *size};
 }
 
 std::expected<void, std::string> write_file_content(std::string path, std::string content) {
+  // Refused before the progress lines, which would carry the whole text.
+  if (auto length = check_path_length(path); !length) {
+    print_progress_line("File write error: " + length.error());
+    return std::unexpected("Failed to write file: " + length.error());
+  }
   print_progress_line("Request to write file: " + path);
   auto validated = validate_path(path);
   if (!validated) {
@@ -161,6 +175,9 @@ std::expected<void, std::string> write_file_content(std::string path, std::strin
 }
 
 std::expected<void, std::string> rename_file(std::string old_path, std::string new_path) {
+  for (const auto* path : {&old_path, &new_path}) {
+    if (auto length = check_path_length(*path); !length) return std::unexpected(length.error());
+  }
   auto from = validate_path(old_path);
   if (!from) return std::unexpected(from.error());
   auto to = validate_path(new_path);

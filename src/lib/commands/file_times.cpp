@@ -18,6 +18,8 @@ struct TimeFailure {
 
 // The guard, then the metadata following links, then the conversion.
 std::expected<std::uint64_t, TimeFailure> modified_time(const std::string& path) {
+  // The metadata step fails for such a path anyway; it is refused before any work on the text.
+  if (auto length = check_path_length(path); !length) return std::unexpected(TimeFailure{Step::metadata, length.error()});
   auto validated = validate_path(path);
   if (!validated) return std::unexpected(TimeFailure{Step::guard, validated.error()});
   struct stat facts {};

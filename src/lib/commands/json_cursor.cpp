@@ -33,7 +33,6 @@ constexpr std::string_view kLoneSurrogate = "lone leading surrogate in hex escap
 constexpr std::string_view kUnexpectedEndOfHexEscape = "unexpected end of hex escape";
 constexpr std::string_view kTrailingComma = "trailing comma";
 constexpr std::string_view kTrailingCharacters = "trailing characters";
-constexpr std::string_view kRecursionLimit = "recursion limit exceeded";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -344,7 +343,7 @@ void JsonCursor::wrong_type(std::string_view expected) {
 }
 
 void JsonCursor::enter() {
-  if (--depth_left_ == 0) fail_peeked(kRecursionLimit);
+  if (--depth_left_ == 0) fail_peeked(RECURSION_LIMIT_EXCEEDED);
 }
 
 // null, true or false, whose first letter `lead` stands next.

@@ -13,6 +13,11 @@
 
 namespace host {
 
+// The deepest nesting of arrays and objects any reader of the host takes;
+// deeper input fails with RECURSION_LIMIT_EXCEEDED instead of exhausting a stack.
+inline constexpr int MAX_NESTING = 127;
+inline constexpr std::string_view RECURSION_LIMIT_EXCEEDED = "recursion limit exceeded";
+
 // Ends the whole read. Thrown by JsonCursor; whoever reads with a cursor
 // catches it at its entry point, so it never travels further.
 struct JsonFault {
@@ -90,7 +95,7 @@ class JsonCursor {
 
   std::string_view text_;
   std::size_t at_ = 0;
-  int depth_left_ = 128;  // deeper nesting is refused instead of exhausting the stack
+  int depth_left_ = MAX_NESTING + 1;
 };
 
 }  // namespace host

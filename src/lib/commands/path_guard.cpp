@@ -26,6 +26,11 @@ bool contains_folded(std::string_view text, std::string_view fragment) {
 
 }  // namespace
 
+std::expected<void, std::string> check_path_length(std::string_view path) {
+  if (path.size() > MAX_PATH_LENGTH) return std::unexpected(os_error(ENAMETOOLONG));
+  return {};
+}
+
 std::expected<std::filesystem::path, std::string> validate_path(std::string_view text) {
   // A NUL would silently cut the path short in every system call; such a
   // name cannot exist, so refuse it before it can stand for another file.

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <system_error>
 
 #include "lib/commands/atomic_file.hpp"
 #include "lib/commands/decode.hpp"
+#include "lib/commands/document_files.hpp"
 #include "lib/commands/os_error.hpp"
+#include "lib/commands/path_guard.hpp"
 #include "lib/commands/settings_writer.hpp"
 
 namespace host {
@@ -22,6 +25,9 @@ namespace {
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kBackupName = "settings.json.bak";
 constexpr std::size_t kRecentFilesKept = 10;
+// Far more than ten recent paths, a session of hundreds of documents and the
+// key bindings take; a larger file is refused rather than parsed.
+constexpr std::uint64_t kMaxSettingsSize = 4 * 1024 * 1024;
 
 // Held by every command for all its work on the file, from its read to its
 // write: no change is lost to an overlapping one, and no read meets a write
@@ -31,38 +37,24 @@ std::mutex& store_lock() {
   return lock;
 }
 
-std::expected<std::string, std::string> read_bytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(last_os_error());
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(os_error(error));
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // Why a stored file could not be taken as a record.
 struct LoadFailure {
   std::string error;                 // the read or parse error, as the commands answer it
   std::string reason;                // the bare reason of a failed read
   std::optional<std::string> bytes;  // the file's contents, when they could be read
+  bool too_large = false;            // not read for its size
 };
 
 // The stored record, or nullopt when there is no file to read.
 std::expected<std::optional<AppSettings>, LoadFailure> load(const std::filesystem::path& file) {
   struct stat facts {};
   if (::stat(file.c_str(), &facts) != 0) return std::nullopt;
-  auto bytes = read_bytes(file);
+  const auto size = static_cast<std::uint64_t>(facts.st_size);
+  if (size > kMaxSettingsSize) {
+    const std::string reason = too_large_reason(size, kMaxSettingsSize);
+    return std::unexpected(LoadFailure{"Failed to read settings: " + reason, reason, {}, true});
+  }
+  auto bytes = read_whole_file(file, size, kMaxSettingsSize);
   if (!bytes) return std::unexpected(LoadFailure{"Failed to read settings: " + bytes.error(), bytes.error(), {}});
   if (!is_valid_utf8(*bytes)) {
     return std::unexpected(LoadFailure{"Failed to read settings: stream did not contain valid UTF-8", {},
@@ -86,10 +78,40 @@ std::expected<void, std::string> store(const std::filesystem::path& file, const 
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return std::unexpected("Failed to create config directory: " + os_error(error.value()));
-  if (auto written = write_file_atomically(file, settings_file_text(settings)); !written) {
+  const std::string text = settings_file_text(settings);
+  // Never a file the next read would refuse.
+  if (text.size() > kMaxSettingsSize) {
+    return std::unexpected("Failed to write settings: " + too_large_reason(text.size(), kMaxSettingsSize));
+  }
+  // Never in place: a write that fails part of the way must leave the old record.
+  if (auto written = write_file_atomically(file, text, InPlace::never); !written) {
     return std::unexpected("Failed to write settings: " + written.error());
   }
   return {};
+}
+
+// A path argument longer than the system takes is refused before the file is read.
+std::expected<void, std::string> check_path(std::string_view path) {
+  if (auto length = check_path_length(path); !length) return std::unexpected("Failed to write settings: " + length.error());
+  return {};
+}
+
+std::expected<void, std::string> check_session_paths(const std::vector<SessionFile>& session,
+                                                     const std::optional<std::string>& active) {
+  for (const auto& file : session) {
+    if (auto checked = check_path(file.path); !checked) return checked;
+  }
+  return active ? check_path(*active) : std::expected<void, std::string>{};
+}
+
+std::expected<void, std::string> check_record_paths(const AppSettings& settings) {
+  for (const auto& path : settings.recentFiles) {
+    if (auto checked = check_path(path); !checked) return checked;
+  }
+  if (settings.openedFolder) {
+    if (auto checked = check_path(*settings.openedFolder); !checked) return checked;
+  }
+  return check_session_paths(settings.lastSession, settings.activeTabPath);
 }
 
 // One read-change-write of the stored record under the store's lock. A stored file that cannot
@@ -123,6 +145,7 @@ std::expected<AppSettings, std::string> read_settings(const framework::AppHandle
 std::expected<void, std::string> write_settings(const framework::AppHandle& app, AppSettings settings) {
   auto file = settings_file_path(app);
   if (!file) return std::unexpected(file.error());
+  if (auto checked = check_record_paths(settings); !checked) return checked;
   std::lock_guard hold(store_lock());
   auto stored = load(*file);
   if (stored && *stored) {
@@ -131,8 +154,13 @@ std::expected<void, std::string> write_settings(const framework::AppHandle& app,
     settings.activeTabPath = std::move((*stored)->activeTabPath);
   } else if (!stored) {
     // A file that is there but will not read as a record is kept, never silently lost.
-    if (!stored.error().bytes) return std::unexpected("Failed to write settings: " + stored.error().reason);
-    if (auto kept = write_file_atomically(file->parent_path() / kBackupName, *stored.error().bytes); !kept) {
+    const auto backup = file->parent_path() / kBackupName;
+    if (stored.error().too_large) {
+      // Moved aside whole rather than copied: the disk may not hold it twice.
+      if (::rename(file->c_str(), backup.c_str()) != 0) return std::unexpected("Failed to write settings: " + last_os_error());
+    } else if (!stored.error().bytes) {
+      return std::unexpected("Failed to write settings: " + stored.error().reason);
+    } else if (auto kept = write_file_atomically(backup, *stored.error().bytes, InPlace::never); !kept) {
       return std::unexpected("Failed to write settings: " + kept.error());
     }
   }
@@ -146,6 +174,7 @@ std::expected<std::vector<std::string>, std::string> get_recent_files(const fram
 }
 
 std::expected<void, std::string> add_recent_file(const framework::AppHandle& app, std::string path) {
+  if (auto checked = check_path(path); !checked) return checked;
   return update(app, [&](AppSettings& settings) {
     auto& recent = settings.recentFiles;
     std::erase(recent, path);
@@ -157,6 +186,7 @@ std::expected<void, std::string> add_recent_file(const framework::AppHandle& app
 std::expected<void, std::string> save_session(const framework::AppHandle& app,
                                               std::vector<SessionFile> session,
                                               std::optional<std::string> activeTabPath) {
+  if (auto checked = check_session_paths(session, activeTabPath); !checked) return checked;
   return update(app, [&](AppSettings& settings) {
     settings.lastSession = std::move(session);
     settings.activeTabPath = std::move(activeTabPath);

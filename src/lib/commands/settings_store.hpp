@@ -24,14 +24,17 @@ namespace host {
 [[nodiscard]] std::expected<std::filesystem::path, std::string> settings_file_path(
     const framework::AppHandle& app);
 
-// The stored record; the built-in defaults while there is no file.
+// The stored record; the built-in defaults while there is no file. A file
+// over 4 MiB is refused unread.
 [[nodiscard]] std::expected<AppSettings, std::string> read_settings(const framework::AppHandle& app);
 
 // Replaces the stored settings with `settings`, except for the keys the store
 // maintains itself (`recentFiles`, `lastSession`, `activeTabPath`), which keep
 // their stored values when a readable file exists: the page's copy of them is
 // older than the store's. A file that cannot be read as a record is kept as
-// "settings.json.bak" before it is replaced.
+// "settings.json.bak" before it is replaced (one over the size limit is moved
+// there whole). Paths over the system's limit are refused, as is a record
+// whose file would be over the size limit; the file is never changed in place.
 [[nodiscard]] std::expected<void, std::string> write_settings(const framework::AppHandle& app,
                                                               AppSettings settings);
 
@@ -40,6 +43,7 @@ namespace host {
     const framework::AppHandle& app);
 
 // Puts `path` first in the recent files (once, compared exactly) and keeps ten.
+// Like save_session, refuses a path over the system's limit before reading.
 [[nodiscard]] std::expected<void, std::string> add_recent_file(const framework::AppHandle& app,
                                                                std::string path);
 

@@ -128,6 +128,19 @@ describe('the caret follows the tab', () => {
     expect(editor.revealedLines).toEqual([]);
   });
 
+  test('typing on is never pulled back, and a move from outside is followed even to a place reported before', () => {
+    const { editor, show } = showPanel({ content: 'alpha', cursorLine: 1, cursorColumn: 1 });
+    editor.type('Aalpha', { lineNumber: 1, column: 2 });
+    editor.type('ABalpha', { lineNumber: 1, column: 3 });
+    // A render brings the tab's caret as it is now: the caret of the last key.
+    show({ content: 'ABalpha', cursorLine: 1, cursorColumn: 3 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
+    // A move the editor did not report is still followed, also back to a place it reported before.
+    show({ cursorLine: 1, cursorColumn: 2 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 2 });
+    expect(editor.revealedLines).toEqual([1]);
+  });
+
   test('the position the editor already has is not applied again', () => {
     const { editor, show } = showPanel();
     editor.moveCaret({ lineNumber: 4, column: 2 });

@@ -154,7 +154,6 @@ export function EditorPanel(props: EditorPanelProps) {
     if (model && apiRef.current) apiRef.current.editor.setModelLanguage(model, language);
   }, [language]);
 
-
   return (
     <div className="editor-panel">
       <Editor

@@ -9,12 +9,15 @@ export interface ModalProps {
   onClose: () => void;
   /** Escape pressed anywhere inside the box closes it. */
   closeOnEscape?: boolean;
+  /** Sees every key pressed inside the box first. */
+  onKeyDown?: (event: KeyboardEvent) => void;
   children: ReactNode;
 }
 
 /** The overlay, box and header the dialogs share; a click beside the box closes it. */
-export function Modal({ className, title, closeGlyph, onClose, closeOnEscape = false, children }: ModalProps) {
+export function Modal({ className, title, closeGlyph, onClose, closeOnEscape = false, onKeyDown, children }: ModalProps) {
   const handleKeyDown = (event: KeyboardEvent) => {
+    onKeyDown?.(event);
     if (closeOnEscape && event.key === 'Escape') onClose();
   };
   return (

@@ -19,11 +19,20 @@ export type DragDropEvent =
   | { type: 'drop'; paths: string[]; position: Position }
   | { type: 'leave' };
 
+/**
+ * The page's say when its user closes the window: true lets it close, false keeps it open; a
+ * promise while the page asks its user. The host waits for the answer only while the page shows
+ * it is alive: a page that does not reply at once is not waited for.
+ */
+export type CloseRequestHandler = () => boolean | Promise<boolean>;
+
 /** How calls and events travel; the window's injected bridge in production, a fake in tests. */
 export interface Transport {
   invoke(cmd: string, args: Record<string, unknown>): Promise<unknown>;
   /** Registers the single receiver of every event the host emits. */
   onEvent(receiver: (event: string, payload: unknown) => void): void;
+  /** Registers the single asker the host consults before the window closes at its user's request. */
+  onCloseRequest(asker: CloseRequestHandler): void;
 }
 
 interface InjectedBridge extends Transport {}
@@ -51,10 +60,17 @@ function currentTransport(): Transport {
   return transport!;
 }
 
+let closeHandler: CloseRequestHandler | null = null;
+
+function askBeforeClosing(): boolean | Promise<boolean> {
+  return closeHandler ? closeHandler() : true;
+}
+
 /** Replaces the transport; tests install a fake host with it. */
 export function useTransport(next: Transport): void {
   transport = next;
   next.onEvent(deliver);
+  next.onCloseRequest(askBeforeClosing);
 }
 
 export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
@@ -89,6 +105,22 @@ export const DRAG_DROP_EVENT = 'qorvex://drag-drop';
 /** Files dragged onto the window from outside: enter, over, drop, leave. */
 export function onDragDropEvent(handler: (event: DragDropEvent) => void): Promise<UnlistenFn> {
   return listen<DragDropEvent>(DRAG_DROP_EVENT, (event) => handler(event.payload));
+}
+
+/**
+ * Consults `handler` before the window closes at its user's request; one handler at a time, the
+ * last one set. Without a host to ask (a page outside the window) there is nothing to register.
+ */
+export function onCloseRequested(handler: CloseRequestHandler): UnlistenFn {
+  closeHandler = handler;
+  try {
+    currentTransport();
+  } catch {
+    // No bridge: no window to close.
+  }
+  return () => {
+    if (closeHandler === handler) closeHandler = null;
+  };
 }
 
 export const WINDOW_LABEL = 'main';

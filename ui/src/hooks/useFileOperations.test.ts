@@ -136,11 +136,21 @@ describe('opening a file', () => {
   test.each([
     [
       'the dialog fails',
-      { open_file_dialog: () => { throw 'no window'; } },
-      'Failed to open file: Failed to open file dialog',
+      { open_file_dialog: () => { throw 'Dialog timeout'; } },
+      'Failed to open file: Failed to open file dialog: Dialog timeout',
     ],
-    ['the file cannot be read', {}, 'Failed to open file: Failed to read file: /x/gone.txt'],
-  ])('through the dialog, when %s, the user is told', async (_what, overrides, message) => {
+    ['the file is missing', {}, 'Failed to open file: Invalid file path: No such file or directory (os error 2)'],
+    [
+      'the file is too large',
+      { get_file_metadata: () => ({ modified: 1 }), read_file_content: () => { throw 'File too large (15.0 MB). Maximum supported size is 10 MB'; } },
+      'Failed to open file: File too large (15.0 MB). Maximum supported size is 10 MB',
+    ],
+    [
+      'the file cannot be read',
+      { get_file_metadata: () => ({ modified: 1 }), read_file_content: () => { throw 'Failed to read file: Is a directory (os error 21)'; } },
+      'Failed to open file: Failed to read file: Is a directory (os error 21)',
+    ],
+  ])('through the dialog, when %s, the user is told why', async (_what, overrides, message) => {
     const disk = installFakeDisk({}, { dialogPath: '/x/gone.txt' });
     for (const [cmd, answer] of Object.entries(overrides)) disk.host.on(cmd, answer);
     const { result } = renderDocuments();
@@ -240,9 +250,7 @@ describe('saving', () => {
     const tab = await open(result, '/x/a.txt');
     act(() => result.current.updateTabContent(tab.id, 'new'));
     await act(() => result.current.saveFile(tab.id));
-    expect(messages()).toEqual([
-      'Failed to save file: Failed to write file: Failed to write file: No space left on device (os error 28)',
-    ]);
+    expect(messages()).toEqual(['Failed to save file: Failed to write file: No space left on device (os error 28)']);
     expect(result.current.activeTab).toMatchObject({ content: 'new', isDirty: true });
   });
 
@@ -253,7 +261,7 @@ describe('saving', () => {
     let finishWrite!: () => void;
     disk.host.on('write_file_content', () => new Promise((resolve) => (finishWrite = () => resolve(null))));
     act(() => result.current.updateTabContent(tab.id, 'first'));
-    let saving!: Promise<void>;
+    let saving!: Promise<boolean>;
     act(() => {
       saving = result.current.saveFile(tab.id);
     });
@@ -276,8 +284,8 @@ describe('saving', () => {
     act(() => {
       id = result.current.createNewTab();
     });
-    let first!: Promise<void>;
-    let second!: Promise<void>;
+    let first!: Promise<boolean>;
+    let second!: Promise<boolean>;
     act(() => {
       first = result.current.saveFile(id);
       second = result.current.saveFileAs(id);
@@ -293,6 +301,206 @@ describe('saving', () => {
     disk.host.on('save_file_dialog', () => '/x/two.txt');
     await act(() => result.current.saveFileAs(id));
     expect(result.current.activeTab?.path).toBe('/x/two.txt');
+  });
+});
+
+describe('a save is never swallowed', () => {
+  /** notes.txt open, with every write held until the test lets it finish. */
+  async function openWithHeldWrites() {
+    const disk = installFakeDisk({ '/x/notes.txt': file('') }, { dialogPath: '/x/copy.txt' });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/notes.txt');
+    const held: (() => void)[] = [];
+    disk.host.on(
+      'write_file_content',
+      ({ path, content }) =>
+        new Promise((resolve) =>
+          held.push(() => {
+            disk.files.set(path as string, { content: content as string, modified: 200 });
+            resolve(null);
+          }),
+        ),
+    );
+    const type = (text: string) => act(() => result.current.updateTabContent(tab.id, text));
+    const finishWrite = () => act(async () => held.shift()!());
+    const written = () => disk.calls('write_file_content').map((call) => [call.path, call.content]);
+    return { disk, result, tab, type, finishWrite, written };
+  }
+
+  test('a save asked for while one writes writes again once that one is done, with the text as it is then', async () => {
+    const { result, tab, type, finishWrite, written, disk } = await openWithHeldWrites();
+    type('A');
+    let first!: Promise<boolean>;
+    let second!: Promise<boolean>;
+    let third!: Promise<boolean>;
+    act(() => {
+      first = result.current.saveFile(tab.id);
+    });
+    type('BA');
+    act(() => {
+      second = result.current.saveFile(tab.id);
+      third = result.current.saveFile(tab.id);
+    });
+    expect(written()).toEqual([['/x/notes.txt', 'A']]);
+    await finishWrite();
+    await settle();
+    await expect(first).resolves.toBe(true);
+    expect(written()).toEqual([
+      ['/x/notes.txt', 'A'],
+      ['/x/notes.txt', 'BA'],
+    ]);
+    await finishWrite();
+    await expect(Promise.all([second, third])).resolves.toEqual([true, true]);
+    expect(disk.files.get('/x/notes.txt')?.content).toBe('BA');
+    expect(result.current.activeTab?.isDirty).toBe(false);
+    expect(messages()).toEqual(['File saved: notes.txt', 'File saved: notes.txt']);
+  });
+
+  test('a save asked for while one writes the same text does not write it twice', async () => {
+    const { result, tab, type, finishWrite, written } = await openWithHeldWrites();
+    type('A');
+    let second!: Promise<boolean>;
+    act(() => {
+      void result.current.saveFile(tab.id);
+      second = result.current.saveFile(tab.id);
+    });
+    await settle();
+    await finishWrite();
+    await expect(second).resolves.toBe(true);
+    expect(written()).toEqual([['/x/notes.txt', 'A']]);
+  });
+
+  test('after a failed write, a save asked for meanwhile tries again', async () => {
+    const { result, tab, type, disk, written } = await openWithHeldWrites();
+    let fail!: () => void;
+    disk.host.on('write_file_content', () => new Promise((_resolve, reject) => (fail = () => reject('Failed to write file: Disk full'))));
+    type('A');
+    let first!: Promise<boolean>;
+    let second!: Promise<boolean>;
+    act(() => {
+      first = result.current.saveFile(tab.id);
+      second = result.current.saveFile(tab.id);
+    });
+    await settle();
+    disk.host.on('write_file_content', () => null);
+    await act(async () => fail());
+    await expect(first).resolves.toBe(false);
+    await expect(second).resolves.toBe(true);
+    expect(written()).toEqual([
+      ['/x/notes.txt', 'A'],
+      ['/x/notes.txt', 'A'],
+    ]);
+    expect(messages()).toEqual(['Failed to save file: Failed to write file: Disk full', 'File saved: notes.txt']);
+  });
+
+  test('Save As asked for while a save writes opens its dialog only once that save is done', async () => {
+    const { result, tab, type, finishWrite, written, disk } = await openWithHeldWrites();
+    type('A');
+    let saveAs!: Promise<boolean>;
+    act(() => {
+      void result.current.saveFile(tab.id);
+      saveAs = result.current.saveFileAs(tab.id);
+    });
+    await settle();
+    expect(disk.calls('save_file_dialog')).toEqual([]);
+    await finishWrite();
+    await settle();
+    expect(disk.calls('save_file_dialog')).toEqual([{ defaultName: 'notes.txt' }]);
+    await finishWrite();
+    await expect(saveAs).resolves.toBe(true);
+    expect(written()).toEqual([
+      ['/x/notes.txt', 'A'],
+      ['/x/copy.txt', 'A'],
+    ]);
+    expect(result.current.activeTab?.path).toBe('/x/copy.txt');
+  });
+
+  test('a save joined while its dialog is open writes the text as it is once a name is chosen', async () => {
+    const disk = installFakeDisk();
+    let choose!: (path: string | null) => void;
+    disk.host.on('save_file_dialog', () => new Promise((resolve) => (choose = resolve)));
+    const { result } = renderDocuments();
+    let id = '';
+    act(() => {
+      id = result.current.createNewTab();
+    });
+    act(() => result.current.updateTabContent(id, 'first'));
+    let first!: Promise<boolean>;
+    act(() => {
+      first = result.current.saveFile(id);
+    });
+    await settle();
+    act(() => result.current.updateTabContent(id, 'first and more'));
+    let joined!: Promise<boolean>;
+    act(() => {
+      joined = result.current.saveFile(id);
+    });
+    await act(async () => choose('/x/new.txt'));
+    await expect(Promise.all([first, joined])).resolves.toEqual([true, true]);
+    expect(disk.calls('save_file_dialog')).toHaveLength(1);
+    expect(disk.calls('write_file_content')).toEqual([{ path: '/x/new.txt', content: 'first and more' }]);
+    expect(result.current.activeTab?.isDirty).toBe(false);
+  });
+
+  test.each([
+    ['written', { dialogPath: '/x/a.txt' }, true],
+    ['its dialog cancelled', { dialogPath: null }, false],
+  ])('a save resolves whether the text reached the disk: %s', async (_what, options, saved) => {
+    installFakeDisk({}, options);
+    const { result } = renderDocuments();
+    let id = '';
+    act(() => {
+      id = result.current.createNewTab();
+    });
+    await act(async () => expect(result.current.saveFile(id)).resolves.toBe(saved));
+  });
+});
+
+describe("the file's time is taken before it is read", () => {
+  /** A host whose read is followed at once by another program's write, before anything else. */
+  function writtenRightAfterTheRead(disk: ReturnType<typeof installFakeDisk>, path: string) {
+    let reads = 0;
+    disk.host.on('read_file_content', () => {
+      const before = disk.files.get(path)!;
+      reads += 1;
+      disk.files.set(path, { content: `changed elsewhere ${reads}`, modified: before.modified + 1 });
+      return { content: before.content, size: before.content.length };
+    });
+  }
+
+  test('opening: a change written between the read and the watch is flagged', async () => {
+    const disk = installFakeDisk({ '/x/a.txt': file('mine', 100) });
+    writtenRightAfterTheRead(disk, '/x/a.txt');
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/a.txt');
+    expect(disk.host.calls.map((call) => call.cmd).slice(0, 2)).toEqual(['get_file_metadata', 'read_file_content']);
+    expect(fileWatcher.watchedFiles.get('/x/a.txt')?.lastModified).toBe(100);
+    await act(() => fileWatcher.checkAllFiles());
+    expect(result.current.findTabByPath('/x/a.txt')).toMatchObject({ id: tab.id, content: 'mine', externallyModified: true });
+  });
+
+  test('reloading: a change written right after the read is flagged again', async () => {
+    const disk = installFakeDisk({ '/x/a.txt': file('mine', 100) });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/a.txt');
+    disk.files.set('/x/a.txt', file('theirs', 150));
+    writtenRightAfterTheRead(disk, '/x/a.txt');
+    await act(() => result.current.reloadFileFromDisk(tab.id));
+    expect(result.current.activeTab).toMatchObject({ content: 'theirs', externallyModified: false });
+    expect(fileWatcher.watchedFiles.get('/x/a.txt')?.lastModified).toBe(150);
+    await act(() => fileWatcher.checkAllFiles());
+    expect(result.current.activeTab?.externallyModified).toBe(true);
+  });
+
+  test('a file whose time cannot be had opens unwatched', async () => {
+    const disk = installFakeDisk({ '/x/a.txt': file('mine') });
+    disk.host.on('get_file_metadata', () => {
+      throw 'Failed to get file metadata: Permission denied (os error 13)';
+    });
+    const { result } = renderDocuments();
+    await open(result, '/x/a.txt');
+    expect(result.current.tabs).toHaveLength(1);
+    expect(fileWatcher.watchedFiles.size).toBe(0);
   });
 });
 
@@ -322,9 +530,13 @@ describe('reloading from disk', () => {
     const { result } = renderDocuments();
     const tab = await open(result, '/x/a.txt');
     act(() => result.current.markExternallyModified(tab.id));
-    disk.files.delete('/x/a.txt');
-    await act(() => expect(result.current.reloadFileFromDisk(tab.id)).rejects.toThrow('Failed to read file: /x/a.txt'));
-    expect(messages()).toEqual(['Failed to reload file: Failed to read file: /x/a.txt']);
+    disk.host.on('read_file_content', () => {
+      throw 'Failed to read file: Permission denied (os error 13)';
+    });
+    await act(() =>
+      expect(result.current.reloadFileFromDisk(tab.id)).rejects.toThrow('Failed to read file: Permission denied (os error 13)'),
+    );
+    expect(messages()).toEqual(['Failed to reload file: Failed to read file: Permission denied (os error 13)']);
     expect(result.current.activeTab).toMatchObject({ content: 'disk', externallyModified: true });
     expect(console.error).toHaveBeenCalledWith('Failed to reload file:', expect.any(Error));
   });

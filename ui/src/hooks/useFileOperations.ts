@@ -64,6 +64,18 @@ function invalidNameReason(name: string): string | null {
   return null;
 }
 
+/** What a finished save put on disk, or null when it wrote nothing (cancelled or failed). */
+type Written = { path: string; text: string } | null;
+
+/** One save of a tab, running or waiting for the one before it to finish. */
+interface SaveRun {
+  askForPath: boolean;
+  started: boolean;
+  /** While its save dialog is open, a further request joins this save instead of following it. */
+  inDialog: boolean;
+  written: Promise<Written>;
+}
+
 export interface FileOperationsInput {
   /** The tab list as it is now; the restore loop and dropped files rely on seeing their own tabs. */
   currentTabs: () => readonly Tab[];
@@ -76,8 +88,8 @@ export interface FileOperationsInput {
 
 export function useFileOperations(input: FileOperationsInput) {
   const { currentTabs, addTab, updateTab, findTabByPath, setActiveTabId, markExternallyModified } = input;
-  // One save per tab at a time, shared by autosave and the user: a second request joins the first.
-  const runningSaves = useRef(new Map<string, Promise<void>>());
+  // The saves of each tab, one at a time in the order asked for, shared by autosave and the user.
+  const saveRuns = useRef(new Map<string, SaveRun[]>());
 
   const findTab = useCallback((id: string) => currentTabs().find((tab) => tab.id === id), [currentTabs]);
 
@@ -90,6 +102,8 @@ export function useFileOperations(input: FileOperationsInput) {
     async (path: string, cursorLine = 1, cursorColumn = 1, scrollTop = 0, scrollLeft = 0): Promise<void> => {
       const open = findTabByPath(path);
       if (open) return setActiveTabId(open.id);
+      // The time before the read: a change written after it, even before the watch starts, is newer.
+      const modified = await fileWatcher.getFileModTime(path);
       const file = await readFileContent(path);
       if (file.size > LARGE_FILE_THRESHOLD && !window.confirm(largeFileQuestion(path, file.size))) return;
       // Another open of the same path may have finished while this one was reading.
@@ -115,9 +129,9 @@ export function useFileOperations(input: FileOperationsInput) {
       addTab(tab);
       await addRecentFile(path);
       await rebuildNativeMenu();
-      watchForTab(path, tab.id);
+      if (modified !== null) fileWatcher.watchFrom(path, modified, () => markExternallyModified(tab.id));
     },
-    [findTabByPath, setActiveTabId, addTab, watchForTab],
+    [findTabByPath, setActiveTabId, addTab, markExternallyModified],
   );
 
   const openFileFromDialog = useCallback(async (): Promise<void> => {
@@ -129,20 +143,34 @@ export function useFileOperations(input: FileOperationsInput) {
     }
   }, [openFile]);
 
+  /**
+   * One save: the dialog when asked for or when the tab has no path, then the tab's text as it
+   * is once the path is known. `previous` is what the save before it wrote, when this one waited
+   * for it: a plain save whose text and path that one already wrote has nothing left to do.
+   */
   const writeTab = useCallback(
-    async (tab: Tab, askForPath: boolean): Promise<void> => {
-      const content = currentTabText(tab);
+    async (tabId: string, askForPath: boolean, run: SaveRun, previous?: Written): Promise<Written> => {
+      const tab = findTab(tabId);
+      if (!tab) return null;
+      if (!askForPath && previous && previous.path === tab.path && previous.text === currentTabText(tab)) return previous;
       const previousPath = tab.path;
       let path = previousPath;
+      let content: string;
       try {
         if (askForPath || path === null) {
-          path = await saveFileDialog(askForPath ? suggestedSaveAsName(tab) : suggestedSaveName(tab.title));
-          if (path === null) return;
+          run.inDialog = true;
+          try {
+            path = await saveFileDialog(askForPath ? suggestedSaveAsName(tab) : suggestedSaveName(tab.title));
+          } finally {
+            run.inDialog = false;
+          }
+          if (path === null) return null;
         }
+        content = currentTabText(findTab(tabId) ?? tab);
         await writeFileContent(path, content);
       } catch (error) {
         toastManager.showError('Failed to save file', error);
-        return;
+        return null;
       }
       // The program's own write must not come back as a change by another program.
       if (path === previousPath) {
@@ -150,13 +178,13 @@ export function useFileOperations(input: FileOperationsInput) {
         if (modified !== null) fileWatcher.updateModTime(path, modified);
       } else {
         if (previousPath !== null) fileWatcher.unwatch(previousPath);
-        watchForTab(path, tab.id);
+        watchForTab(path, tabId);
       }
       const name = fileName(path);
-      updateTab(tab.id, (current) => ({
+      updateTab(tabId, (current) => ({
         path,
         title: name,
-        // Text typed while the dialog was open or the write ran is not on disk.
+        // Text typed while the write ran is not on disk.
         isDirty: currentTabText(current) !== content,
         externallyModified: false,
         language: languageFromPath(path),
@@ -165,19 +193,40 @@ export function useFileOperations(input: FileOperationsInput) {
       await addRecentFile(path);
       await rebuildNativeMenu();
       toastManager.showSuccess(askForPath ? `File saved as: ${name}` : `File saved: ${name}`);
+      return { path, text: content };
     },
-    [updateTab, watchForTab],
+    [findTab, updateTab, watchForTab],
   );
 
+  /**
+   * Saves run one after another per tab, and none is swallowed: a request made while a save's
+   * dialog is open joins that save (it writes the text as it is once the dialog closes); one made
+   * while a save writes follows it, and writes again when the text is not what that save wrote. A
+   * request that finds another already waiting joins it, unless it asks for a dialog the waiting
+   * one does not show. Resolves true when the text has reached the disk.
+   */
   const save = useCallback(
-    (tabId: string, askForPath: boolean): Promise<void> => {
-      const running = runningSaves.current.get(tabId);
-      if (running) return running;
-      const tab = findTab(tabId);
-      if (!tab) return Promise.resolve();
-      const saving = writeTab(tab, askForPath).finally(() => runningSaves.current.delete(tabId));
-      runningSaves.current.set(tabId, saving);
-      return saving;
+    (tabId: string, askForPath: boolean): Promise<boolean> => {
+      const runs = saveRuns.current.get(tabId) ?? [];
+      const last = runs.at(-1);
+      const joins = last && (last.started ? last.inDialog : !askForPath || last.askForPath);
+      if (last && joins) return last.written.then((written) => written !== null);
+      if (!last && !findTab(tabId)) return Promise.resolve(false);
+
+      const run: SaveRun = { askForPath, started: false, inDialog: false, written: Promise.resolve(null) };
+      const start = (previous?: Written) => {
+        run.started = true;
+        return writeTab(tabId, askForPath, run, previous);
+      };
+      run.written = last ? last.written.then(start, () => start(null)) : start();
+      runs.push(run);
+      saveRuns.current.set(tabId, runs);
+      const finished = () => {
+        runs.splice(runs.indexOf(run), 1);
+        if (runs.length === 0 && saveRuns.current.get(tabId) === runs) saveRuns.current.delete(tabId);
+      };
+      run.written.then(finished, finished);
+      return run.written.then((written) => written !== null);
     },
     [findTab, writeTab],
   );
@@ -192,6 +241,8 @@ export function useFileOperations(input: FileOperationsInput) {
       if (!tab || tab.path === null) return;
       const path = tab.path;
       try {
+        // The time before the read, so that a change written after it is still seen as newer.
+        const { modified } = await invoke<FileMetadata>('get_file_metadata', { path });
         const file = await readFileContent(path);
         updateTab(tabId, {
           content: file.content,
@@ -199,7 +250,6 @@ export function useFileOperations(input: FileOperationsInput) {
           isDirty: false,
           externallyModified: false,
         });
-        const { modified } = await invoke<FileMetadata>('get_file_metadata', { path });
         fileWatcher.updateModTime(path, modified);
       } catch (error) {
         console.error('Failed to reload file:', error);

@@ -25,14 +25,22 @@ export class FileWatcher {
     void this.getFileModTime(path).then((lastModified) => {
       if (this.pendingWatches.get(path) !== ticket) return;
       this.pendingWatches.delete(path);
-      if (lastModified === null) return;
-      try {
-        this.watchedFiles.set(path, { path, lastModified, onChanged });
-        if (this.intervalId === null) this.startPolling();
-      } catch (error) {
-        console.error('Failed to watch file:', path, error);
-      }
+      if (lastModified !== null) this.watchFrom(path, lastModified, onChanged);
     });
+  }
+
+  /**
+   * Watches with a time already taken: one taken before the file was read, so that a change
+   * written between that time and the watch is still reported.
+   */
+  watchFrom(path: string, lastModified: number, onChanged: () => void): void {
+    this.pendingWatches.delete(path);
+    try {
+      this.watchedFiles.set(path, { path, lastModified, onChanged });
+      if (this.intervalId === null) this.startPolling();
+    } catch (error) {
+      console.error('Failed to watch file:', path, error);
+    }
   }
 
   unwatch(path: string): void {

@@ -21,18 +21,26 @@ const refuse = () => {
 afterEach(() => vi.restoreAllMocks());
 
 describe('wrappers that fail for their caller', () => {
+  const TOO_LARGE = 'File too large (15.0 MB). Maximum supported size is 10 MB';
+  const NOT_WRITTEN = 'Failed to write file: No space left on device (os error 28)';
   test.each([
-    ['openFileDialog', 'open_file_dialog', () => openFileDialog(), 'Failed to open file dialog:', 'Failed to open file dialog'],
-    ['saveFileDialog', 'save_file_dialog', () => saveFileDialog('a.txt'), 'Failed to open save dialog:', 'Failed to open save dialog'],
-    ['readFileContent', 'read_file_content', () => readFileContent('/x/a.txt'), 'Failed to read file:', 'Failed to read file: /x/a.txt'],
-    ['writeFileContent', 'write_file_content', () => writeFileContent('/x/a.txt', 't'), 'Failed to write file:', `Failed to write file: ${HOST_ERROR}`],
-  ])('%s logs the host text and fails with its own', async (_name, cmd, call, consoleLine, message) => {
-    installFakeHost({ [cmd]: refuse });
+    ['openFileDialog', 'open_file_dialog', () => openFileDialog(), 'Failed to open file dialog:', 'Dialog timeout', 'Failed to open file dialog: Dialog timeout'],
+    ['saveFileDialog', 'save_file_dialog', () => saveFileDialog('a.txt'), 'Failed to open save dialog:', HOST_ERROR, `Failed to open save dialog: ${HOST_ERROR}`],
+    ['readFileContent', 'read_file_content', () => readFileContent('/x/a.txt'), 'Failed to read file:', TOO_LARGE, TOO_LARGE],
+    ['readFileContent', 'read_file_content', () => readFileContent('/x/dir'), 'Failed to read file:', 'Failed to read file: Is a directory (os error 21)', 'Failed to read file: Is a directory (os error 21)'],
+    ['writeFileContent', 'write_file_content', () => writeFileContent('/x/a.txt', 't'), 'Failed to write file:', HOST_ERROR, `Failed to write file: ${HOST_ERROR}`],
+    ['writeFileContent', 'write_file_content', () => writeFileContent('/x/a.txt', 't'), 'Failed to write file:', NOT_WRITTEN, NOT_WRITTEN],
+  ])('%s logs the host text %#, and fails saying why without repeating a prefix', async (_name, cmd, call, consoleLine, hostError, message) => {
+    installFakeHost({
+      [cmd]: () => {
+        throw hostError;
+      },
+    });
     const console = vi.spyOn(globalThis.console, 'error').mockImplementation(() => {});
     const failure = await call().catch((error: unknown) => error);
     expect(failure).toBeInstanceOf(Error);
     expect((failure as Error).message).toBe(message);
-    expect(console).toHaveBeenCalledWith(consoleLine, HOST_ERROR);
+    expect(console).toHaveBeenCalledWith(consoleLine, hostError);
   });
 });
 

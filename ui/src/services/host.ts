@@ -3,14 +3,14 @@
 
 import { invoke } from '../framework';
 import type { FileContent, SessionFile, Tab } from '../types';
-import { errorText } from '../utils/errorText';
+import { errorText, failureText } from '../utils/errorText';
 
 export async function openFileDialog(): Promise<string | null> {
   try {
     return await invoke<string | null>('open_file_dialog');
   } catch (error) {
     console.error('Failed to open file dialog:', error);
-    throw new Error('Failed to open file dialog');
+    throw new Error(failureText('Failed to open file dialog', error));
   }
 }
 
@@ -19,7 +19,7 @@ export async function saveFileDialog(defaultName: string): Promise<string | null
     return await invoke<string | null>('save_file_dialog', { defaultName });
   } catch (error) {
     console.error('Failed to open save dialog:', error);
-    throw new Error('Failed to open save dialog');
+    throw new Error(failureText('Failed to open save dialog', error));
   }
 }
 
@@ -28,7 +28,8 @@ export async function readFileContent(path: string): Promise<FileContent> {
     return await invoke<FileContent>('read_file_content', { path });
   } catch (error) {
     console.error('Failed to read file:', error);
-    throw new Error(`Failed to read file: ${path}`);
+    // The host's reason says what went wrong ("File too large ...", "Failed to read file: ...").
+    throw new Error(errorText(error));
   }
 }
 
@@ -37,7 +38,7 @@ export async function writeFileContent(path: string, content: string): Promise<v
     await invoke('write_file_content', { path, content });
   } catch (error) {
     console.error('Failed to write file:', error);
-    throw new Error(`Failed to write file: ${errorText(error)}`);
+    throw new Error(failureText('Failed to write file', error));
   }
 }
 

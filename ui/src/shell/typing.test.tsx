@@ -66,13 +66,14 @@ test('key presses never read the whole text; the title, the counts and a save st
 });
 
 test('after the first, a key press renders the status bar and not the shell', async () => {
-  const { typeKeys, counts } = await startWith({ '/w/a.txt': { content: 'a', modified: 1 } }, ['/w/a.txt']);
+  const { editor, typeKeys, counts } = await startWith({ '/w/a.txt': { content: 'a', modified: 1 } }, ['/w/a.txt']);
   typeKeys('b');
   await pause(50);
   const before = tabBar.renders;
   typeKeys(' and twenty more keys');
   await waitFor(() => expect(counts()).toBe('23 chars, 5 words'));
   expect(screen.getByTitle('Line and Column')).toHaveTextContent('Ln 1, Col 24');
+  expect(editor().getPosition()).toEqual({ lineNumber: 1, column: 24 });
   expect(tabBar.renders).toBe(before);
 });
 

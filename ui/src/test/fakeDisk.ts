@@ -2,7 +2,8 @@
 // real commands do: values, or plain error strings.
 
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import type { AppSettings, SessionFile } from '../types';
+import { DEFAULT_SETTINGS } from '../settings';
+import type { EditorSettings, SessionFile } from '../types';
 
 export interface FakeFile {
   content: string;
@@ -12,6 +13,7 @@ export interface FakeFile {
 }
 
 const MISSING = 'No such file or directory (os error 2)';
+const MAX_FILE_SIZE = 10 * 1024 * 1024;
 
 export interface FakeDisk {
   host: FakeHost;
@@ -22,7 +24,8 @@ export interface FakeDisk {
 }
 
 export interface FakeDiskOptions {
-  settings?: Partial<AppSettings> | (() => never);
+  /** Keys of the stored record; the others are the host's defaults. */
+  settings?: Partial<EditorSettings> | (() => never);
   session?: Partial<SessionFile>[];
   dialogPath?: string | null;
 }
@@ -32,13 +35,17 @@ export function installFakeDisk(initial: Record<string, FakeFile> = {}, options:
   const recent: string[] = [];
   const stat = (path: string) => {
     const file = files.get(path);
-    if (!file) throw `Failed to get file metadata: ${MISSING}`;
+    // The host's path guard refuses a path it cannot resolve before anything else.
+    if (!file) throw `Invalid file path: ${MISSING}`;
     return file;
   };
   const host = installFakeHost({
     read_file_content: ({ path }) => {
       const file = stat(path as string);
-      return { content: file.content, size: file.size ?? file.content.length };
+      const size = file.size ?? file.content.length;
+      if (size > MAX_FILE_SIZE)
+        throw `File too large (${(size / 1024 / 1024).toFixed(1)} MB). Maximum supported size is 10 MB`;
+      return { content: file.content, size };
     },
     write_file_content: ({ path, content }) => {
       const old = files.get(path as string);
@@ -62,7 +69,7 @@ export function installFakeDisk(initial: Record<string, FakeFile> = {}, options:
     get_recent_files: () => [...recent],
     read_settings: () => {
       if (typeof options.settings === 'function') options.settings();
-      return { ...(options.settings ?? {}) };
+      return { ...DEFAULT_SETTINGS, ...(options.settings ?? {}) };
     },
     write_settings: () => null,
     get_last_session: () => options.session ?? [],

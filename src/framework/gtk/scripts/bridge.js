@@ -1,6 +1,7 @@
-// The page's channel to the host: window.__qorvexIpc with invoke(cmd, args) and
-// onEvent(receiver). Answers come back as "1" or "0" followed by JSON text: the
-// value to resolve with, or the plain error value to reject with.
+// The page's channel to the host: window.__qorvexIpc with invoke(cmd, args),
+// onEvent(receiver) and onCloseRequest(asker). An answer comes back as its JSON
+// text, the value to resolve with; a rejection as an array holding the JSON text
+// of the plain error value to reject with.
 (() => {
   const channel = window.webkit.messageHandlers.qorvex;
   let receiver = null;
@@ -13,9 +14,8 @@
       return Promise.reject(String(error));
     }
     return channel.postMessage(message).then((reply) => {
-      const value = JSON.parse(reply.slice(1));
-      if (reply[0] === '1') return value;
-      throw value;
+      if (typeof reply === 'string') return JSON.parse(reply);
+      throw JSON.parse(reply[0]);
     });
   }
 
@@ -26,6 +26,41 @@
   // Called by the host with values it wrote as JSON.
   function emit(event, payload) {
     if (receiver) receiver(event, payload);
+  }
+
+  // The page's say when its user closes the window: `asker` gives true (close),
+  // false (stay) or a promise of either, while the page asks its user.
+  let closeAsker = null;
+  // The answer still to come from the user, until the host has collected it.
+  let question = null;
+
+  function onCloseRequest(next) {
+    closeAsker = typeof next === 'function' ? next : null;
+  }
+
+  // Called by the host when the user asks to close the window; it must return at
+  // once: true or false, or "asking", and then the host waits for __closeAnswer().
+  // A failing asker keeps nothing open.
+  function closeRequested() {
+    if (question) return 'asking';
+    if (!closeAsker) return true;
+    let answer;
+    try {
+      answer = closeAsker();
+    } catch {
+      return true;
+    }
+    if (!answer || typeof answer.then !== 'function') return answer !== false;
+    question = Promise.resolve(answer).then((value) => value !== false, () => true);
+    return 'asking';
+  }
+
+  function closeAnswer() {
+    const pending = question;
+    if (!pending) return true;
+    return pending.finally(() => {
+      if (question === pending) question = null;
+    });
   }
 
   // Called by the host when the window closes: the page's goodbye handlers run,
@@ -40,7 +75,10 @@
   const bridge = Object.freeze(Object.defineProperties({}, {
     invoke: { value: invoke, enumerable: true },
     onEvent: { value: onEvent, enumerable: true },
+    onCloseRequest: { value: onCloseRequest, enumerable: true },
     __emit: { value: emit },
+    __closeRequested: { value: closeRequested },
+    __closeAnswer: { value: closeAnswer },
     __leave: { value: leave },
   }));
   Object.defineProperty(window, '__qorvexIpc', { value: bridge });

@@ -1,0 +1,75 @@
+import { type KeyboardEvent, useEffect, useRef } from 'react';
+import type { SaveChangesAnswer, SaveChangesQuestion } from '../shell/useCloseQuestions';
+import { Modal } from './Modal';
+
+export interface SaveChangesDialogProps {
+  /** The question shown, or null for none. */
+  question: SaveChangesQuestion | null;
+  onAnswer: (answer: SaveChangesAnswer) => void;
+}
+
+/** Asks whether to save unsaved text before its tab or the window closes. */
+export function SaveChangesDialog({ question, onAnswer }: SaveChangesDialogProps) {
+  const saveButton = useRef<HTMLButtonElement>(null);
+
+  // Save has the focus while the question shows; the focus then goes back where it was.
+  useEffect(() => {
+    if (!question) return;
+    const before = document.activeElement;
+    saveButton.current?.focus();
+    return () => {
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+    };
+  }, [question]);
+
+  if (!question) return null;
+
+  const cancel = () => onAnswer('cancel');
+  const handleKeyDown = (event: KeyboardEvent) => {
+    // Nothing under the question (the shell's shortcuts, the editor) takes a key meanwhile.
+    event.stopPropagation();
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      cancel();
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      onAnswer('save');
+    }
+  };
+
+  return (
+    <Modal
+      className="save-changes-modal"
+      title={<h3>Unsaved Changes</h3>}
+      closeGlyph="×"
+      onClose={cancel}
+      onKeyDown={handleKeyDown}
+    >
+      <div className="modal-body">
+        {question.forWindow ? (
+          <>
+            <p className="save-changes-message">Do you want to save the changes to the following files?</p>
+            <ul className="save-changes-list">
+              {question.names.map((name, index) => (
+                <li key={index}>{name}</li>
+              ))}
+            </ul>
+          </>
+        ) : (
+          <p className="save-changes-message">Do you want to save the changes to {question.names[0]}?</p>
+        )}
+      </div>
+      <div className="modal-footer">
+        <button ref={saveButton} type="button" className="modal-button primary" onClick={() => onAnswer('save')}>
+          {question.forWindow ? 'Save All' : 'Save'}
+        </button>
+        <button type="button" className="modal-button" onClick={() => onAnswer('discard')}>
+          Don't Save
+        </button>
+        <button type="button" className="modal-button" onClick={cancel}>
+          Cancel
+        </button>
+      </div>
+    </Modal>
+  );
+}
