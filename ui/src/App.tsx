@@ -9,7 +9,6 @@ import { MenuBar } from './components/MenuBar';
 import { SaveChangesDialog } from './components/SaveChangesDialog';
 import { SettingsDialog } from './components/SettingsDialog';
 import { SplitView } from './components/SplitView';
-import { StatusBar } from './components/StatusBar';
 import { TabBar } from './components/TabBar';
 import { TabEditor } from './components/TabEditor';
 import { ToastContainer } from './components/ToastContainer';
@@ -19,11 +18,11 @@ import { setWindowTitle } from './framework';
 import { useAutosave } from './hooks/useAutosave';
 import { useEditorState } from './hooks/useEditorState';
 import { useFileExplorer } from './hooks/useFileExplorer';
-import { useTabTextCounts } from './hooks/useTabTextCounts';
 import { fileName } from './paths';
 import { getRecentFiles, rebuildNativeMenu } from './services/host';
 import { toastManager } from './services/toastManager';
 import type { ShellActions } from './shell/actions';
+import { ActiveStatusBar } from './shell/ActiveStatusBar';
 import { useCloseQuestions } from './shell/useCloseQuestions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
@@ -47,6 +46,7 @@ export function App() {
     updateSettings,
     updateTabContent,
     noteTabEdit,
+    noteCaretMove,
     updateCursorPosition,
     openFile,
     saveFile,
@@ -75,7 +75,6 @@ export function App() {
     // A caret move gives a new record but the same text: nothing to count again.
     [goToLineOpen, activeTab?.id, activeTab?.content],
   );
-  const counts = useTabTextCounts(activeTab);
 
   const becomeFindTarget = (editor: CodeEditor) => {
     findTarget.current = editor;
@@ -93,6 +92,7 @@ export function App() {
     isDirty: activeTab?.isDirty ?? false,
     externallyModified: activeTab?.externallyModified ?? false,
     onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
+    subscribeActivity: state.subscribeActivity,
   });
 
   useEffect(() => {
@@ -287,9 +287,9 @@ export function App() {
                     rightTab={rightTab}
                     settings={editorSettings}
                     onLeftChange={() => noteTabEdit(activeTab.id)}
-                    onLeftCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
+                    onLeftCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
                     onRightChange={() => noteTabEdit(rightPaneTabId)}
-                    onRightCursorChange={(line, column) => updateCursorPosition(rightPaneTabId, line, column)}
+                    onRightCursorChange={(line, column) => noteCaretMove(rightPaneTabId, line, column)}
                     onLeftEditorReady={becomeFindTarget}
                   />
                 ) : (
@@ -297,7 +297,7 @@ export function App() {
                     tab={activeTab}
                     settings={editorSettings}
                     onChange={() => noteTabEdit(activeTab.id)}
-                    onCursorChange={(line, column) => updateCursorPosition(activeTab.id, line, column)}
+                    onCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
                     onEditorReady={becomeFindTarget}
                   />
                 )}
@@ -305,15 +305,10 @@ export function App() {
             )
           )}
           {activeTab && (
-            <StatusBar
-              line={activeTab.cursorLine}
-              column={activeTab.cursorColumn}
-              language={activeTab.language}
-              encoding={activeTab.encoding}
-              eol={activeTab.eol}
-              counts={counts}
-              fileSize={counts.chars}
-              selectionLength={0}
+            <ActiveStatusBar
+              tab={activeTab}
+              currentTabs={state.currentTabs}
+              subscribeActivity={state.subscribeActivity}
               fontSize={fontSize}
               showMinimap={settings.showMinimap}
               onZoomIn={actions.zoomIn}

@@ -110,14 +110,30 @@ describe('the caret follows the tab', () => {
     expect(editor.revealedLines).toEqual([120]);
   });
 
-  test('a caret report that comes back only after more typing does not pull the caret back', () => {
+  test("a caret set from outside to where the tab's record last showed it still moves the editor", () => {
+    // The user's caret moves are not rendered back; Go to Line then names the line shown before.
+    const { editor, show } = showPanel({ cursorLine: 1, cursorColumn: 1 });
+    editor.moveCaret({ lineNumber: 5, column: 3 });
+    show({ cursorLine: 1, cursorColumn: 1 });
+    expect(editor.position).toEqual({ lineNumber: 1, column: 1 });
+    expect(editor.revealedLines).toEqual([1]);
+  });
+
+  test('a render that brings the caret the user made leaves the editor where it is', () => {
+    const { editor, show } = showPanel({ cursorLine: 1, cursorColumn: 1 });
+    editor.moveCaret({ lineNumber: 5, column: 3 });
+    editor.moveCaret({ lineNumber: 5, column: 4 });
+    show({ cursorLine: 5, cursorColumn: 4 });
+    expect(editor.position).toEqual({ lineNumber: 5, column: 4 });
+    expect(editor.revealedLines).toEqual([]);
+  });
+
+  test('typing on is never pulled back, and a move from outside is followed even to a place reported before', () => {
     const { editor, show } = showPanel({ content: 'alpha', cursorLine: 1, cursorColumn: 1 });
     editor.type('Aalpha', { lineNumber: 1, column: 2 });
     editor.type('ABalpha', { lineNumber: 1, column: 3 });
-    // The tab state is one report behind the editor when the panel is next given it.
-    show({ content: 'ABalpha', cursorLine: 1, cursorColumn: 2 });
-    expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
-    show({ cursorLine: 1, cursorColumn: 3 });
+    // A render brings the tab's caret as it is now: the caret of the last key.
+    show({ content: 'ABalpha', cursorLine: 1, cursorColumn: 3 });
     expect(editor.position).toEqual({ lineNumber: 1, column: 3 });
     // A move the editor did not report is still followed, also back to a place it reported before.
     show({ cursorLine: 1, cursorColumn: 2 });
@@ -174,6 +190,18 @@ test('two panels on the same tab share its document', () => {
   expect(model(right.editor)).toBe(model(left.editor));
   right.editor.type('shared, edited', { lineNumber: 1, column: 15 });
   expect(model(left.editor).getValue()).toBe('shared, edited');
+});
+
+test('two panels on the same tab share its caret; a panel on another tab keeps its own', () => {
+  const left = showPanel({ tabId: 'same', content: 'one\ntwo' });
+  const right = showPanel({ tabId: 'same', content: 'one\ntwo' });
+  const other = showPanel({ tabId: 'other', content: 'three' });
+  right.editor.moveCaret({ lineNumber: 2, column: 2 });
+  expect(left.editor.position).toEqual({ lineNumber: 2, column: 2 });
+  expect(left.editor.revealedLines).toEqual([2]);
+  expect(other.editor.position).toEqual({ lineNumber: 1, column: 1 });
+  left.editor.moveCaret({ lineNumber: 1, column: 3 });
+  expect(right.editor.position).toEqual({ lineNumber: 1, column: 3 });
 });
 
 test("a closed tab's model is freed; open tabs keep theirs", () => {

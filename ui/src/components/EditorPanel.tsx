@@ -2,19 +2,10 @@ import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
 import { configureLanguageServices } from '../editor/monacoSetup';
-import { isBeingReplaced, modelForTab, onModelTextReplaced } from '../editor/tabModels';
+import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from '../editor/tabModels';
 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
 type Api = typeof Monaco;
-
-interface Caret {
-  tabId: string;
-  line: number;
-  column: number;
-}
-
-const isCaret = (caret: Caret, tabId: string, line: number, column: number) =>
-  caret.tabId === tabId && caret.line === line && caret.column === column;
 
 export interface EditorPanelProps {
   /** The tab shown; each tab has its own text model and undo history. */
@@ -45,7 +36,6 @@ export interface EditorPanelProps {
 export function EditorPanel(props: EditorPanelProps) {
   const {
     tabId,
-    content,
     language,
     editorTheme,
     fontSize,
@@ -68,14 +58,11 @@ export function EditorPanel(props: EditorPanelProps) {
   const apiRef = useRef<Api | null>(null);
   // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
   const switchingTabs = useRef(false);
-  // Caret positions this panel reported that the tab state has not caught up with yet. A stored
-  // position among them is one of those reports coming back late, after the caret has moved on
-  // (keys typed meanwhile), and must not pull the caret back to where it was.
-  const unechoed = useRef<Caret[]>([]);
-  useLayoutEffect(() => {
-    const newest = unechoed.current.at(-1);
-    if (newest && isCaret(newest, tabId, cursorLine, cursorColumn)) unechoed.current = [];
-  });
+  const shownTabId = useRef<string | null>(null);
+  // The caret this editor last took from its tab or reported to it. A different caret in the
+  // props was set from outside (Go to Line), and the editor follows it. The tab's caret is not
+  // rendered at every key press, so the props alone cannot tell that it changed.
+  const knownCaret = useRef({ line: 0, column: 0 });
 
   const options = useMemo<Monaco.editor.IStandaloneEditorConstructionOptions>(
     () => ({
@@ -105,6 +92,8 @@ export function EditorPanel(props: EditorPanelProps) {
     const tab = latest.current;
     const model = modelForTab(api, tab.tabId, tab.content, tab.language);
     switchingTabs.current = true;
+    shownTabId.current = tab.tabId;
+    knownCaret.current = { line: tab.cursorLine, column: tab.cursorColumn };
     try {
       editor.setModel(model);
       api.editor.setModelLanguage(model, tab.language);
@@ -124,10 +113,12 @@ export function EditorPanel(props: EditorPanelProps) {
 
     editor.onDidChangeCursorPosition((event) => {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
-      const { lineNumber: line, column } = event.position;
-      unechoed.current.push({ tabId: latest.current.tabId, line, column });
-      latest.current.onCursorChange(line, column);
+      const { lineNumber, column } = event.position;
+      knownCaret.current = { line: lineNumber, column };
+      latest.current.onCursorChange(lineNumber, column);
     });
+    // Another pane on the same tab moves its caret with this one.
+    editor.onDidDispose(shareCaret(editor));
     editor.onDidChangeModelContent(() => {
       if (isBeingReplaced(editor.getModel())) return;
       latest.current.onChange();
@@ -142,35 +133,26 @@ export function EditorPanel(props: EditorPanelProps) {
     editor.focus();
   }
 
-  useEffect(() => {
+  // Before the browser paints and before any key press can come between: a caret the user
+  // has just moved must never be taken back to an older one.
+  useLayoutEffect(() => {
     const editor = editorRef.current;
     const api = apiRef.current;
     if (!editor || !api) return;
-    const shown = editor.getModel();
-    const wanted = modelForTab(api, tabId, content, language);
-    if (shown !== wanted) showTab(editor, api, true);
-    // Only a change of tab matters here; text, language and caret have their own effects.
-  }, [tabId]);
+    if (shownTabId.current !== tabId) return showTab(editor, api, true);
+    const known = knownCaret.current;
+    if (known.line === cursorLine && known.column === cursorColumn) return;
+    knownCaret.current = { line: cursorLine, column: cursorColumn };
+    const position = editor.getPosition();
+    if (!position || (position.lineNumber === cursorLine && position.column === cursorColumn)) return;
+    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
+    editor.revealLineInCenterIfOutsideViewport(cursorLine);
+  });
 
   useEffect(() => {
     const model = editorRef.current?.getModel();
     if (model && apiRef.current) apiRef.current.editor.setModelLanguage(model, language);
   }, [language]);
-
-  useEffect(() => {
-    const editor = editorRef.current;
-    const position = editor?.getPosition();
-    if (!editor || !position) return;
-    const echo = unechoed.current.findIndex((caret) => isCaret(caret, tabId, cursorLine, cursorColumn));
-    if (echo >= 0) {
-      unechoed.current.splice(0, echo + 1);
-      return;
-    }
-    unechoed.current = [];
-    if (position.lineNumber === cursorLine && position.column === cursorColumn) return;
-    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
-    editor.revealLineInCenterIfOutsideViewport(cursorLine);
-  }, [cursorLine, cursorColumn]);
 
   return (
     <div className="editor-panel">

@@ -164,6 +164,32 @@ export function replaceTabText(tabId: string, text: string): void {
   givenTexts.set(model, { text, version: model.getVersionId() });
 }
 
+type Editor = Monaco.editor.ICodeEditor;
+const caretSharers = new Set<Editor>();
+
+/**
+ * Moves the caret of every other editor showing the same model whenever the user moves this
+ * editor's caret, as two panes on one tab share it. Returns the function that stops it.
+ */
+export function shareCaret(editor: Editor): () => void {
+  caretSharers.add(editor);
+  const listening = editor.onDidChangeCursorPosition(({ position }) => {
+    const model = editor.getModel();
+    if (!model || isBeingReplaced(model)) return;
+    for (const other of caretSharers) {
+      if (other === editor || other.getModel() !== model) continue;
+      const at = other.getPosition();
+      if (at?.lineNumber === position.lineNumber && at.column === position.column) continue;
+      other.setPosition(position);
+      other.revealLineInCenterIfOutsideViewport(position.lineNumber);
+    }
+  });
+  return () => {
+    caretSharers.delete(editor);
+    listening.dispose();
+  };
+}
+
 /** True while the page, not the user, is changing the model's text. */
 export function isBeingReplaced(model: Model | null): boolean {
   return model !== null && replacing.has(model);

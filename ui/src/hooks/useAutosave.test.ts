@@ -33,6 +33,24 @@ describe('after a delay', () => {
     expect(onSave).toHaveBeenCalledTimes(1);
   });
 
+  test('each edit or caret move that renders nothing restarts the wait too', async () => {
+    const listeners = new Set<() => void>();
+    const subscribeActivity = (listener: () => void) => {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    };
+    const { onSave, unmount } = renderAutosave({ subscribeActivity });
+    for (let key = 0; key < 3; key++) {
+      await act(() => vi.advanceTimersByTimeAsync(1500));
+      for (const listener of listeners) listener();
+    }
+    expect(onSave).not.toHaveBeenCalled();
+    await act(() => vi.advanceTimersByTimeAsync(2000));
+    expect(onSave).toHaveBeenCalledTimes(1);
+    unmount();
+    expect(listeners.size).toBe(0);
+  });
+
   test.each([
     ['a clean tab', { isDirty: false }],
     ['the mode "off"', { mode: 'off' }],

@@ -13,9 +13,21 @@ export interface AutosaveOptions {
    * program's version without a question, so it waits for the user's choice.
    */
   externallyModified?: boolean;
+  /**
+   * Edits and caret moves that do not render the shell: each one restarts the wait, as a new
+   * render does. Returns the unsubscribe.
+   */
+  subscribeActivity?: (listener: () => void) => () => void;
 }
 
-export function useAutosave({ mode, delay, isDirty, onSave, externallyModified = false }: AutosaveOptions) {
+export function useAutosave({
+  mode,
+  delay,
+  isDirty,
+  onSave,
+  externallyModified = false,
+  subscribeActivity,
+}: AutosaveOptions) {
   const isSaving = useRef(false);
   const lastSaveTime = useRef<number | null>(null);
   lastSaveTime.current ??= Date.now();
@@ -39,9 +51,16 @@ export function useAutosave({ mode, delay, isDirty, onSave, externallyModified =
   // The shell hands a new save action at each render, so every render restarts the wait.
   useEffect(() => {
     if (mode !== 'afterDelay' || !isDirty || externallyModified) return;
-    const timer = setTimeout(() => void runSave(), delay);
-    return () => clearTimeout(timer);
-  }, [mode, delay, isDirty, onSave, externallyModified, runSave]);
+    let timer = setTimeout(() => void runSave(), delay);
+    const stopListening = subscribeActivity?.(() => {
+      clearTimeout(timer);
+      timer = setTimeout(() => void runSave(), delay);
+    });
+    return () => {
+      clearTimeout(timer);
+      stopListening?.();
+    };
+  }, [mode, delay, isDirty, onSave, externallyModified, runSave, subscribeActivity]);
 
   useEffect(() => {
     if (mode !== 'onFocusChange') return;

@@ -4,6 +4,11 @@ import { useCallback, useRef, useState } from 'react';
  * State whose changes are applied to its current value the moment they are made, not to
  * the value of the last render, so that changes issued one after another (across awaits,
  * from closures of an older render) all take effect and can read each other's results.
+ *
+ * A quiet change is applied the same way but renders nothing by itself: those that read the
+ * current value see it at once, and the next render takes it up with whatever caused it. It is
+ * for values that change with every key press and are shown by a few readers that follow them
+ * on their own.
  */
 export function useCurrentState<T>(initial: T | (() => T)) {
   const [state, setState] = useState(initial);
@@ -15,5 +20,9 @@ export function useCurrentState<T>(initial: T | (() => T)) {
     current.current = next;
     setState(next);
   }, []);
-  return [state, read, update] as const;
+  const updateQuietly = useCallback((change: (value: T) => T) => {
+    current.current = change(current.current);
+  }, []);
+  // A render shows the current value, quiet changes included; the state only makes it render.
+  return [current.current, read, update, updateQuietly] as const;
 }

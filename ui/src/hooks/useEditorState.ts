@@ -22,7 +22,7 @@ export function useEditorState() {
   const split = useSplitView();
   const { settings, isLoading, loadSettings, updateSettings } = useSettings();
   const { currentTabs, currentActiveTabId, findTabByPath, setActiveTabId, createNewTab } = tabsApi;
-  const { clearExternalModification, updateTab: updateRecord } = tabsApi;
+  const { clearExternalModification, updateTab: updateRecord, updateTabQuietly } = tabsApi;
 
   /** Changes a record; a new whole text also goes into the tab's editor model at once. */
   const updateTab = useCallback(
@@ -111,6 +111,27 @@ export function useEditorState() {
     };
   }, []);
 
+  // Edits and caret moves reported by the editors: they come with every key press, so they
+  // render nothing by themselves; those that follow them (the status bar, autosave) listen here.
+  const activityListeners = useRef(new Set<() => void>());
+  const subscribeActivity = useCallback((listener: () => void) => {
+    const listeners = activityListeners.current;
+    listeners.add(listener);
+    return () => void listeners.delete(listener);
+  }, []);
+  const reportActivity = useCallback(() => {
+    for (const listener of [...activityListeners.current]) listener();
+  }, []);
+
+  /** The caret the tab's editor reports, kept in the record without rendering the shell. */
+  const noteCaretMove = useCallback(
+    (tabId: string, cursorLine: number, cursorColumn: number) => {
+      updateTabQuietly(tabId, { cursorLine, cursorColumn });
+      reportActivity();
+    },
+    [updateTabQuietly, reportActivity],
+  );
+
   /**
    * An edit made in the tab's editor. Costs nothing that grows with the document: the dirty
    * flag and the line-ending label come from the editor's model, and only the first edit after a
@@ -120,6 +141,7 @@ export function useEditorState() {
   const noteTabEdit = useCallback(
     (tabId: string) => {
       updateRecord(tabId, (tab) => ({ isDirty: true, eol: currentTabLineEnding(tab) }));
+      reportActivity();
       const tab = currentTabs().find((candidate) => candidate.id === tabId);
       if (!tab || !mayGuessLanguage(tab) || pendingGuesses.current.has(tabId)) return;
       const cancel = afterPaint(() => {
@@ -128,7 +150,7 @@ export function useEditorState() {
       });
       pendingGuesses.current.set(tabId, cancel);
     },
-    [updateRecord, currentTabs],
+    [updateRecord, currentTabs, reportActivity],
   );
 
   /** Accepts the file's present state as the program's own, leaving the text alone. */
@@ -168,6 +190,8 @@ export function useEditorState() {
     reorderTabs: tabsApi.reorderTabs,
     updateTabContent,
     noteTabEdit,
+    noteCaretMove,
+    subscribeActivity,
     ...files,
     ignoreExternalChange,
     settings,

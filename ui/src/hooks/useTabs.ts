@@ -62,8 +62,22 @@ function moveTab<T>(list: readonly T[], from: number, to: number): T[] {
   return next;
 }
 
+function changeTab(id: string, change: TabChange) {
+  return (s: TabsState): TabsState => {
+    const index = s.tabs.findIndex((tab) => tab.id === id);
+    if (index < 0) return s;
+    const old = s.tabs[index];
+    const fields = typeof change === 'function' ? change(old) : change;
+    const keys = Object.keys(fields) as (keyof Tab)[];
+    if (keys.every((key) => Object.is(old[key], fields[key]))) return s;
+    const tabs = [...s.tabs];
+    tabs[index] = { ...old, ...fields };
+    return { ...s, tabs };
+  };
+}
+
 export function useTabs() {
-  const [state, read, update] = useCurrentState<TabsState>({ tabs: [], activeTabId: null });
+  const [state, read, update, updateQuietly] = useCurrentState<TabsState>({ tabs: [], activeTabId: null });
 
   const setActiveTabId = useCallback(
     (activeTabId: string | null) => update((s) => (s.activeTabId === activeTabId ? s : { ...s, activeTabId })),
@@ -97,20 +111,14 @@ export function useTabs() {
   );
 
   /** Copies the fields over the record; a change that alters no field keeps the record. */
-  const updateTab = useCallback(
-    (id: string, change: TabChange) =>
-      update((s) => {
-        const index = s.tabs.findIndex((tab) => tab.id === id);
-        if (index < 0) return s;
-        const old = s.tabs[index];
-        const fields = typeof change === 'function' ? change(old) : change;
-        const keys = Object.keys(fields) as (keyof Tab)[];
-        if (keys.every((key) => Object.is(old[key], fields[key]))) return s;
-        const tabs = [...s.tabs];
-        tabs[index] = { ...old, ...fields };
-        return { ...s, tabs };
-      }),
-    [update],
+  const updateTab = useCallback((id: string, change: TabChange) => update(changeTab(id, change)), [update]);
+  /**
+   * The same, without rendering: for the caret the editor reports at every key press. Those that
+   * show it read `currentTabs`; the next render of the tab list takes the change up.
+   */
+  const updateTabQuietly = useCallback(
+    (id: string, change: TabChange) => updateQuietly(changeTab(id, change)),
+    [updateQuietly],
   );
 
   const updateTabContent = useCallback(
@@ -172,6 +180,7 @@ export function useTabs() {
     updateTabContent,
     updateCursorPosition,
     updateTab,
+    updateTabQuietly,
     toggleReadOnly,
     changeLanguage,
     markExternallyModified,

@@ -1,16 +1,32 @@
 // Typing into the page as a user does: what each key press costs, and what still sees every key.
 
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { fileWatcher } from '../services/fileWatcher';
+import { DEFAULT_SETTINGS } from '../settings';
 import { resetAppBetweenTests, startApp } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
-import type { FakeModel } from '../test/fakeMonaco';
+import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+// The tab bar stands for the shell: it renders exactly when the shell does.
+const tabBar = vi.hoisted(() => ({ renders: 0 }));
+vi.mock('../components/TabBar', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../components/TabBar')>();
+  return {
+    ...actual,
+    TabBar: (props: Parameters<typeof actual.TabBar>[0]) => {
+      tabBar.renders++;
+      return actual.TabBar(props);
+    },
+  };
+});
 
-async function startWith(files: Record<string, FakeFile>, session: string[]) {
-  const app = await startApp(files, { session: session.map((path) => ({ path })) });
+const pause = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
+
+async function startWith(files: Record<string, FakeFile>, session: string[], settings: Partial<typeof DEFAULT_SETTINGS> = {}) {
+  const app = await startApp(files, { session: session.map((path) => ({ path })), settings: { ...DEFAULT_SETTINGS, ...settings } });
   await waitFor(() => expect(app.view.container.querySelector('.editor-panel')).not.toBeNull());
   const model = () => app.editor().getModel() as FakeModel;
   /** One key at a time, each one appended where the caret is. */
@@ -47,6 +63,40 @@ test('key presses never read the whole text; the title, the counts and a save st
   expect(view.container.querySelector('.tab.active .dirty-indicator')).toBeNull();
   // The save read the text once, and its check for keys typed meanwhile did not read it again.
   expect(model().wholeTextReads).toBe(1);
+});
+
+test('after the first, a key press renders the status bar and not the shell', async () => {
+  const { editor, typeKeys, counts } = await startWith({ '/w/a.txt': { content: 'a', modified: 1 } }, ['/w/a.txt']);
+  typeKeys('b');
+  await pause(50);
+  const before = tabBar.renders;
+  typeKeys(' and twenty more keys');
+  await waitFor(() => expect(counts()).toBe('23 chars, 5 words'));
+  expect(screen.getByTitle('Line and Column')).toHaveTextContent('Ln 1, Col 24');
+  expect(editor().getPosition()).toEqual({ lineNumber: 1, column: 24 });
+  expect(tabBar.renders).toBe(before);
+});
+
+test('Go to Line moves the caret back to where the shell last showed it, after typing moved it on', async () => {
+  const { editor, typeKeys } = await startWith({ '/w/a.txt': { content: 'one\ntwo', modified: 1 } }, ['/w/a.txt']);
+  typeKeys(' three');
+  expect(editor().getPosition()).toEqual({ lineNumber: 2, column: 10 });
+  fireEvent.keyDown(window, { key: 'g', ctrlKey: true });
+  await userEvent.type(screen.getByPlaceholderText('Line number (1-2)'), '1{Enter}');
+  await waitFor(() => expect(editor().getPosition()).toEqual({ lineNumber: 1, column: 1 }));
+});
+
+test('with autosave after a delay, typing on keeps putting the save off', async () => {
+  const { disk, typeKeys } = await startWith({ '/w/a.txt': { content: 'a', modified: 1 } }, ['/w/a.txt'], {
+    autosave: 'afterDelay',
+    autosaveDelay: 400,
+  });
+  for (const key of 'bcdef') {
+    typeKeys(key);
+    await pause(150);
+  }
+  expect(disk.calls('write_file_content')).toEqual([]);
+  await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/a.txt', content: 'abcdef' }]));
 });
 
 test('a key typed while a save is being written keeps the tab dirty', async () => {
@@ -88,6 +138,8 @@ test('with the same tab in both panes, typing in the right pane reaches the left
   expect(left).not.toBeNull();
   typeKeys(' and right');
   expect(right.getModel()!.getValue()).toBe('left and right');
+  const leftEditor = FakeEditor.all.find((candidate) => candidate !== right)!;
+  expect(leftEditor.getPosition()).toEqual(right.getPosition());
   expect(titles().at(-1)).toBe('● a.txt - QORVEX Editor');
   await waitFor(() => expect(counts()).toBe('14 chars, 3 words'));
 });

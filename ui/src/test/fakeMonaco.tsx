@@ -133,6 +133,7 @@ export class FakeEditor {
   }
   onDidChangeCursorPosition(listener: Listener<{ position: Position }>) {
     this.cursorListeners.push(listener);
+    return { dispose: () => (this.cursorListeners = this.cursorListeners.filter((l) => l !== listener)) };
   }
   onDidChangeModelContent(listener: Listener<unknown>) {
     this.contentListeners.push(listener);

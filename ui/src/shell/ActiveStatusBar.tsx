@@ -1,0 +1,38 @@
+import { useCallback, useSyncExternalStore } from 'react';
+import { StatusBar, type StatusBarProps } from '../components/StatusBar';
+import { useTabTextCounts } from '../hooks/useTabTextCounts';
+import type { Tab } from '../types';
+
+type FromTheTab = 'line' | 'column' | 'language' | 'encoding' | 'eol' | 'fileSize' | 'counts' | 'selectionLength';
+
+export interface ActiveStatusBarProps extends Omit<StatusBarProps, FromTheTab> {
+  tab: Tab;
+  /** The tab list as it is now: while the caret moves it is ahead of the last render. */
+  currentTabs: () => readonly Tab[];
+  /** Called after every edit and caret move that the editors report. */
+  subscribeActivity: (listener: () => void) => () => void;
+}
+
+/**
+ * The status bar of the active tab. It follows the caret and the text by itself, so that a key
+ * press renders this bar and not the whole shell; the counts follow once the key has painted.
+ */
+export function ActiveStatusBar({ tab, currentTabs, subscribeActivity, ...controls }: ActiveStatusBarProps) {
+  const tabId = tab.id;
+  const readTab = useCallback(() => currentTabs().find((candidate) => candidate.id === tabId) ?? tab, [currentTabs, tabId, tab]);
+  const current = useSyncExternalStore(subscribeActivity, readTab);
+  const counts = useTabTextCounts(current);
+  return (
+    <StatusBar
+      line={current.cursorLine}
+      column={current.cursorColumn}
+      language={current.language}
+      encoding={current.encoding}
+      eol={current.eol}
+      counts={counts}
+      fileSize={counts.chars}
+      selectionLength={0}
+      {...controls}
+    />
+  );
+}
