@@ -5,7 +5,7 @@ export default defineConfig({
   plugins: [react()],
   base: '/',
   build: {
-    outDir: '../dist',
+    // The build folder names the output directory (--outDir); it lies outside ui/.
     emptyOutDir: true,
   },
   test: {

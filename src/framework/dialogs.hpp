@@ -13,6 +13,8 @@ struct DialogRequest {
   std::optional<std::string> title;
   std::optional<std::filesystem::path> directory;
   std::optional<std::string> file_name;  // proposed name of a save dialog
+  // Label of the window the dialog is modal to; unset, it has no owner window.
+  std::optional<std::string> owner_window;
 };
 
 enum class DialogKind { pick_file, save_file, pick_folder };

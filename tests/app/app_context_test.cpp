@@ -1,5 +1,5 @@
 // The context the executable really carries: built from config/ and the page
-// build in dist/.
+// built into the build folder.
 
 #include "app_context.hpp"
 

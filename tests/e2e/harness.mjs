@@ -192,7 +192,10 @@ export async function call(driver, cmd, args = {}) {
 
 const settingsPath = (configDir) => join(configDir, 'com.brenlow.qorvex', 'settings.json');
 
-/** Writes a complete settings file for the user of `configDir`; `fields` override the defaults. */
+/**
+ * Writes a complete settings file for the user of `configDir`; `fields` override the defaults.
+ * `enableColumnSelection` is stored only once chosen, so it is a field to add, not a default.
+ */
 export function writeSettings(configDir, fields) {
   mkdirSync(join(configDir, 'com.brenlow.qorvex'), { recursive: true });
   const settings = {

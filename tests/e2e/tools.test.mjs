@@ -1,13 +1,15 @@
-// The command palette's tools, Go to Line and the Settings dialog on the real editor.
+// The command palette's tools, Go to Line, the Settings and Keyboard Shortcuts dialogs and the
+// code checks on the real editor.
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
+import { decodePng } from './png.mjs';
 import { call, launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
@@ -192,5 +194,147 @@ describe('dialogs and text tools', () => {
     await until('the Go to Line dialog', () => present(driver, '.modal-input'), 5000);
     assert.equal(await tabCount(), 1);
     assert.ok(await present(driver, '.tab.active .dirty-indicator'));
+  });
+
+  /** What the editor shows, spaces as typed. */
+  const shownText = (driver) =>
+    script(driver, "return document.querySelector('.monaco-editor .view-lines').textContent.replace(/\\u00a0/g, ' ')");
+
+  it('a letter alone is refused as a shortcut, stored or recorded, and still types into the editor, as Enter still breaks lines', async () => {
+    const dirs = userDirs();
+    writeSettings(dirs.config, { keybindings: { wordWrap: 'Q', save: 'Enter' } });
+    const { driver } = await start(dirs);
+
+    await fromViewMenu(driver, 'Keyboard Shortcuts...');
+    const field = '.keybinding-input[aria-label="Toggle Word Wrap"]';
+    assert.equal(await script(driver, 'return document.querySelector(arguments[0]).value', field), 'Alt+Z');
+    await focusSteadily(driver, field);
+    await keys('q');
+    await until('the hint', () => present(driver, '.keybinding-hint'), 5000);
+    assert.equal(await script(driver, "return document.querySelector('.keybinding-hint').textContent"), 'Q types text: hold Ctrl, Cmd or Alt with it.');
+    assert.equal(await script(driver, 'return document.querySelector(arguments[0]).value', field), 'Press keys...');
+    await keys('alt+q');
+    await until('the recorded combination', async () => (await script(driver, 'return document.querySelector(arguments[0]).value', field)) === 'Alt+Q' || undefined, 5000);
+    await click(driver, await driver.findElement(By.css('.keybinding-modal .modal-button-primary')));
+    await until('the stored shortcut', () => readSettings(dirs.config).keybindings.wordWrap === 'Alt+Q' || undefined, 5000);
+
+    const shownLines = () => script(driver, "return [...document.querySelectorAll('.monaco-editor .view-line')].map((l) => l.textContent.replace(/\\u00a0/g, ' '))");
+    await focusSteadily(driver, '.monaco-editor textarea');
+    await keys('Return');
+    await type('quiet q');
+    await until('the typed lines', async () => JSON.stringify(await shownLines()) === '["","quiet q"]' || undefined, 5000).catch(async () =>
+      assert.deepEqual(await shownLines(), ['', 'quiet q']),
+    );
+    assert.equal(readSettings(dirs.config).wordWrap, false);
+    await keys('alt+q');
+    await until('word wrap from the recorded shortcut', () => readSettings(dirs.config).wordWrap === true || undefined, 5000);
+    assert.equal(await shownText(driver), 'quiet q');
+  });
+
+  it('column selection unticked in the Settings dialog stays off after a restart', async () => {
+    const dirs = userDirs();
+    const file = join(dirs.root, 'two-lines.txt');
+    writeFileSync(file, 'ab\ncd');
+    writeSettings(dirs.config, { lastSession: storedSession(file), activeTabPath: file, enableColumnSelection: true });
+    const checkbox = "//label[contains(@class,'settings-checkbox')][contains(.,'Enable Column Selection')]/input";
+
+    /** Selects one character right and one line down from the top; the carets show the kind of selection. */
+    async function caretsOfASelectionDown(driver) {
+      await until('the two lines', async () => (await script(driver, "return document.querySelectorAll('.monaco-editor .view-line').length")) === 2 || undefined, 10000);
+      await focusSteadily(driver, '.monaco-editor textarea');
+      await keys('ctrl+Home', 'shift+Right', 'shift+Down');
+      // Either kind of selection reaches both lines; the carets are drawn in the same frame.
+      const selectedLines = () =>
+        script(driver, "return new Set([...document.querySelectorAll('.monaco-editor .selected-text')].map((s) => s.parentElement.style.top)).size");
+      await until('the selection on both lines', async () => (await selectedLines()) === 2 || undefined, 5000);
+      return script(driver, "return document.querySelectorAll('.monaco-editor .cursors-layer .cursor').length");
+    }
+
+    const first = await start(dirs);
+    assert.equal(await caretsOfASelectionDown(first.driver), 2, 'a column selection has a caret on each line');
+    await fromViewMenu(first.driver, 'Preferences...');
+    const box = await first.driver.findElement(By.xpath(checkbox));
+    assert.equal(await script(first.driver, 'return arguments[0].checked', box), true);
+    await click(first.driver, box);
+    await click(first.driver, await first.driver.findElement(By.xpath("//button[normalize-space(.)='Save']")));
+    await until('the stored choice', () => readSettings(dirs.config).enableColumnSelection === false || undefined, 5000);
+    await first.close();
+    assert.equal(await first.exitCode(), 0);
+
+    const second = await start(dirs);
+    assert.equal((await call(second.driver, 'read_settings')).value.enableColumnSelection, false);
+    assert.equal(await caretsOfASelectionDown(second.driver), 1, 'an ordinary selection has one caret');
+    await fromViewMenu(second.driver, 'Preferences...');
+    assert.equal(await script(second.driver, 'return arguments[0].checked', await second.driver.findElement(By.xpath(checkbox))), false);
+  });
+
+  it('the Settings dialog in the dark theme draws its drop-downs and the zoom buttons in the theme colours', async (t) => {
+    const dirs = userDirs();
+    reopening(dirs, []);
+    const { driver } = await start(dirs);
+    await fromViewMenu(driver, 'Preferences...');
+    await until('the dialog', () => present(driver, '.settings-modal'), 5000);
+    await sleep(500); // the tab content fades in
+
+    // For a person to look at: the whole window, as the user sees it; kept where
+    // $QORVEX_E2E_SCREENSHOTS names a folder, else removed with the test's files.
+    const shots = process.env.QORVEX_E2E_SCREENSHOTS ?? join(dirs.root, 'screenshots');
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(join(shots, 'settings-dark.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+    t.diagnostic(`screenshot: ${join(shots, 'settings-dark.png')}`);
+
+    const luminance = ([r, g, b]) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    /** The darkest and the lightest pixel inside an element, by luminance. */
+    async function extremes(element) {
+      const image = decodePng(Buffer.from(await element.takeScreenshot(), 'base64'));
+      let [dark, light] = [255, 0];
+      for (let y = 2; y < image.height - 2; y += 1) {
+        for (let x = 2; x < image.width - 2; x += 1) {
+          const value = luminance(image.pixel(x, y));
+          dark = Math.min(dark, value);
+          light = Math.max(light, value);
+        }
+      }
+      return { dark, light };
+    }
+
+    for (const id of ['settings-theme', 'settings-editor-theme', 'settings-font-family']) {
+      const select = await driver.findElement(By.id(id));
+      const { dark, light } = await extremes(select);
+      // The field is #1e1e1e and its text #cccccc: dark ground, light letters.
+      assert.ok(dark < 40, `${id}: its ground is dark (darkest ${dark})`);
+      assert.ok(light > 150, `${id}: its text is light (lightest ${light})`);
+      assert.equal(await select.getCssValue('background-color'), 'rgb(30, 30, 30)');
+      assert.equal(await select.getCssValue('color'), 'rgb(204, 204, 204)');
+    }
+    await click(driver, await driver.findElement(By.css('.modal-close')));
+
+    // The status bar shows with a tab open; its zoom buttons sit on the bar's own colours.
+    await click(driver, await driver.findElement(By.css('.tab-new')));
+    await until('the status bar', () => present(driver, '.status-zoom-btn'), 5000);
+    for (const button of await driver.findElements(By.css('.status-zoom-btn'))) {
+      const { light } = await extremes(button);
+      assert.ok(light < 230, `a zoom button is no white square (lightest ${light})`);
+      assert.equal(await button.getCssValue('color'), 'rgb(204, 204, 204)');
+    }
+  });
+
+  it('marks a type error in a TypeScript file, but not its imports of files the editor does not hold', async () => {
+    const dirs = userDirs();
+    const file = join(dirs.root, 'main.ts');
+    const lines = ["import { helper } from './helper';", "import type { Shape } from '../shapes/shape';", "const count: number = 'three';", 'helper(count);'];
+    writeFileSync(file, lines.join('\n'));
+    const { driver } = await startWith(dirs, file);
+
+    // The editor underlines each marked range in the overlay of its line; lines and overlays share their top.
+    const markedLines = () =>
+      script(
+        driver,
+        `const lineAt = new Map([...document.querySelectorAll('.monaco-editor .view-line')].map((l) => [l.style.top, l.textContent.replace(/\\u00a0/g, ' ')]));
+         return [...new Set([...document.querySelectorAll('.monaco-editor .squiggly-error')].map((s) => lineAt.get(s.parentElement.style.top)))];`,
+      );
+    await until('the type error to be marked', async () => (await markedLines()).length > 0 || undefined, 30000);
+    await sleep(1000); // one check reports all its findings together; give a late one the chance to show
+    assert.deepEqual(await markedLines(), ["const count: number = 'three';"]);
   });
 });

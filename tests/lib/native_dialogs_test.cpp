@@ -134,7 +134,7 @@ class DialogCommand : public ::testing::Test {
   std::shared_ptr<AppWithDialogs> app_ = std::make_shared<AppWithDialogs>();
 };
 
-TEST_F(DialogCommand, EachCommandShowsItsKindWithOnlyTheProposedNameSet) {
+TEST_F(DialogCommand, EachCommandShowsItsKindOverTheEditorWindowWithOnlyTheProposedNameSet) {
   app_->fake->answer_at_once([](auto& dialog) { dialog.done(std::filesystem::path("/picked")); });
   struct Case {
     std::string command;
@@ -157,6 +157,7 @@ TEST_F(DialogCommand, EachCommandShowsItsKindWithOnlyTheProposedNameSet) {
     const auto& shown = app_->fake->dialog(i);
     EXPECT_EQ(shown.kind, c.kind);
     EXPECT_EQ(shown.request.file_name, c.file_name);
+    EXPECT_EQ(shown.request.owner_window, "main");
     EXPECT_FALSE(shown.request.title);
     EXPECT_FALSE(shown.request.directory);
   }

@@ -70,7 +70,8 @@ TEST_F(SettingsStoreTest, ReadsTheStoredRecordByItsStrictRules) {
        R"("is_untitled":false},{"path":"/b","cursor_line":5,"cursor_column":4,"scroll_top":0.0,)"
        R"("scroll_left":3.0,"is_untitled":false}],"autosave":"afterDelay","autosaveDelay":0,)"
        R"("showMinimap":true,"editorTheme":"hc","keybindings":{"save":"Ctrl+Alt+S"},"sortJsonKeys":true,)"
-       R"("openedFolder":null,"sidebarWidth":4294967295,"sidebarCollapsed":true,"activeTabPath":"/a"})",
+       R"("openedFolder":null,"sidebarWidth":4294967295,"sidebarCollapsed":true,"activeTabPath":"/a",)"
+       R"("enableColumnSelection":true})",
        true},
       {"empty file", "", parse + "EOF while parsing a value at line 1 column 0"},
       {"empty object", "{}\n", parse + "missing field `theme` at line 1 column 2"},
@@ -116,6 +117,17 @@ TEST_F(SettingsStoreTest, ReadsTheStoredRecordByItsStrictRules) {
        parse + "recursion limit exceeded at line 1 column 132"},
       {"session element as a string", R"({"lastSession": ["a"]})",
        parse + "invalid type: string \"a\", expected struct SessionFile at line 1 column 20"},
+      {"column selection stored off",
+       R"({"enableColumnSelection":false,"theme":"dark","fontFamily":"Consolas","fontSize":14,"wordWrap":false,)"
+       R"("recentFiles":[],"lastSession":[]})",
+       std::string(kSixRequiredAnswer.substr(0, kSixRequiredAnswer.size() - 1)) + R"(,"enableColumnSelection":false})",
+       true},
+      {"column selection as null", R"({"enableColumnSelection": null})",
+       parse + "invalid type: null, expected a boolean at line 1 column 30"},
+      {"column selection as a string", R"({"enableColumnSelection": "yes"})",
+       parse + "invalid type: string \"yes\", expected a boolean at line 1 column 31"},
+      {"column selection twice", "{\"enableColumnSelection\": true,\n\"enableColumnSelection\": true}",
+       parse + "duplicate field `enableColumnSelection` at line 2 column 23"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,11 +207,45 @@ TEST_F(SettingsStoreTest, WritesStringsNumbersAndSessionsInTheFileLayout) {
   "openedFolder": "/home/u",
   "sidebarWidth": 250,
   "sidebarCollapsed": false,
-  "activeTabPath": "/a"
+  "activeTabPath": "/a",
+  "enableColumnSelection": true
 })");
   auto answer = call("read_settings").value();
-  EXPECT_FALSE(answer.contains("enableColumnSelection"));
+  EXPECT_EQ(answer["enableColumnSelection"], true);
   EXPECT_EQ(answer["theme"], settings["theme"]);
+}
+
+struct ColumnSelectionCase {
+  std::string name;
+  std::optional<bool> choice;  // what the page sends; nullopt: the key is left out
+  std::string last_lines;      // how the file ends
+};
+
+TEST_F(SettingsStoreTest, KeepsTheColumnSelectionChoiceOnlyOnceThePageHasMadeOne) {
+  const std::vector<ColumnSelectionCase> cases = {
+      {"never set", std::nullopt, "  \"activeTabPath\": null\n}"},
+      {"turned on", true, "  \"activeTabPath\": null,\n  \"enableColumnSelection\": true\n}"},
+      {"turned off", false, "  \"activeTabPath\": null,\n  \"enableColumnSelection\": false\n}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json settings = json::parse(kDefaultAnswer);
+    if (c.choice) settings["enableColumnSelection"] = *c.choice;
+    ASSERT_TRUE(call("write_settings", {{"settings", settings}}).ok);
+    const auto text = stored_text();
+    EXPECT_TRUE(text.ends_with(c.last_lines)) << text;
+    if (!c.choice) {
+      EXPECT_EQ(text, kDefaultFile);
+    }
+
+    // The store's own read-modify-write commands keep the choice as it is.
+    ASSERT_TRUE(call("add_recent_file", {{"path", "/a"}}).ok);
+    ASSERT_TRUE(call("save_session", {{"session", json::array()}, {"activeTabPath", nullptr}}).ok);
+    EXPECT_TRUE(stored_text().ends_with(c.last_lines)) << stored_text();
+    auto answer = call("read_settings").value();
+    EXPECT_EQ(answer.contains("enableColumnSelection"), c.choice.has_value());
+    EXPECT_EQ(answer.value("enableColumnSelection", json()), c.choice ? json(*c.choice) : json());
+  }
 }
 
 TEST_F(SettingsStoreTest, ARecordWithoutAutosaveKeepsTheEmptyStringAndUnknownKeysGoAtTheNextWrite) {

@@ -21,5 +21,5 @@ export const DEFAULT_SETTINGS: EditorSettings = {
   sidebarWidth: DEFAULT_SIDEBAR_WIDTH,
   sidebarCollapsed: false,
   activeTabPath: null,
-  enableColumnSelection: true,
+  // No column selection choice: the editor's selections stay ordinary until the user asks.
 };

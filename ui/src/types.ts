@@ -62,9 +62,12 @@ export interface AppSettings {
   activeTabPath: string | null;
 }
 
-/** The page's settings record: the host's keys plus one the host does not store. */
+/**
+ * The page's settings record: the host's keys plus the column selection choice, which the host
+ * keeps only once it has been made. Absent means off.
+ */
 export interface EditorSettings extends AppSettings {
-  enableColumnSelection: boolean;
+  enableColumnSelection?: boolean;
 }
 
 /** One open document. Records are replaced, never changed in place. */

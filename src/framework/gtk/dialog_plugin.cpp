@@ -1,5 +1,6 @@
 // Native open, save and folder dialogs. Each is set up on the main thread and
-// answers through its callback when it closes; the window stays usable meanwhile.
+// answers through its callback when it closes. A dialog with an owner window is
+// modal to it, so it stays in front of the editor instead of getting lost behind.
 
 #include <gtk/gtk.h>
 
@@ -7,6 +8,7 @@
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/glib_ptr.hpp"
 #include "framework/gtk/main_thread.hpp"
+#include "framework/gtk/window.hpp"
 #include "framework/plugins.hpp"
 
 namespace framework {
@@ -17,14 +19,20 @@ struct OpenDialog {
   DialogCallback done;
 };
 
-void show_on_main(DialogKind kind, DialogRequest request, DialogCallback done) {
+// The toplevel of the window labelled `label`, or null when there is none.
+GtkWindow* owner_toplevel(const App& app, const std::string& label) {
+  const auto window = std::dynamic_pointer_cast<gtk::Window>(app.webview_window(label));
+  return window ? window->toplevel() : nullptr;
+}
+
+void show_on_main(GtkWindow* owner, DialogKind kind, DialogRequest request, DialogCallback done) {
   const auto action = kind == DialogKind::save_file     ? GTK_FILE_CHOOSER_ACTION_SAVE
                       : kind == DialogKind::pick_folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                                         : GTK_FILE_CHOOSER_ACTION_OPEN;
   const char* accept = kind == DialogKind::save_file ? "_Save" : kind == DialogKind::pick_folder ? "_Select" : "_Open";
-  // No owner window: the editor stays usable while the dialog is open.
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(request.title ? request.title->c_str() : nullptr, nullptr, action, accept, "_Cancel");
+      gtk_file_chooser_native_new(request.title ? request.title->c_str() : nullptr, owner, action, accept, "_Cancel");
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), owner != nullptr);
   auto* chooser_as = GTK_FILE_CHOOSER(chooser);
   if (request.directory) {
     auto folder = gtk::g_object_ptr<GFile>::adopt(g_file_new_for_path(request.directory->c_str()));
@@ -51,19 +59,27 @@ void show_on_main(DialogKind kind, DialogRequest request, DialogCallback done) {
 
 class NativeDialogs final : public Dialogs {
  public:
+  // Weak: the application owns this plugin's dialogs.
+  explicit NativeDialogs(std::weak_ptr<const App> app) : app_(std::move(app)) {}
+
   void show(DialogKind kind, DialogRequest request, DialogCallback done) override {
     // Once the loop has ended the request is dropped, and the callback with it, uncalled.
-    gtk::run_on_main([kind, request = std::move(request), done = std::move(done)]() mutable {
-      show_on_main(kind, std::move(request), std::move(done));
+    gtk::run_on_main([app = app_, kind, request = std::move(request), done = std::move(done)]() mutable {
+      const auto running = app.lock();
+      GtkWindow* owner = running && request.owner_window ? owner_toplevel(*running, *request.owner_window) : nullptr;
+      show_on_main(owner, kind, std::move(request), std::move(done));
     });
   }
+
+ private:
+  std::weak_ptr<const App> app_;
 };
 
 class DialogPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "dialog"; }
   std::expected<void, std::string> initialize(App& app) override {
-    app.set_dialogs(std::make_shared<NativeDialogs>());
+    app.set_dialogs(std::make_shared<NativeDialogs>(app.weak_from_this()));
     return {};
   }
 };

@@ -47,6 +47,8 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   void unlisten(const std::string& event);
 
   [[nodiscard]] WebKitWebView* view() const { return view_; }
+  // Borrowed; null once the window has been destroyed.
+  [[nodiscard]] GtkWindow* toplevel() const { return window_; }
 
  private:
   struct ReplyUnref {

@@ -42,6 +42,14 @@ class SendingEnd {
   std::shared_ptr<OneSlot> channel_;
 };
 
+// The editor's one window. Its dialogs are modal to it, so a dialog cannot end
+// up behind the editor while the page waits for the answer.
+framework::DialogRequest editor_dialog() {
+  framework::DialogRequest request;
+  request.owner_window = "main";
+  return request;
+}
+
 }  // namespace
 
 asio::awaitable<DialogAnswer> await_dialog(const framework::AppHandle& app, framework::DialogKind kind,
@@ -73,17 +81,17 @@ asio::awaitable<DialogAnswer> await_dialog(const framework::AppHandle& app, fram
 }
 
 asio::awaitable<DialogAnswer> open_file_dialog(const framework::AppHandle& app) {
-  co_return co_await await_dialog(app, framework::DialogKind::pick_file, {}, dialog_timeout);
+  co_return co_await await_dialog(app, framework::DialogKind::pick_file, editor_dialog(), dialog_timeout);
 }
 
 asio::awaitable<DialogAnswer> save_file_dialog(const framework::AppHandle& app, std::string default_name) {
-  framework::DialogRequest request;
+  framework::DialogRequest request = editor_dialog();
   request.file_name = std::move(default_name);  // unchanged, also when empty
   co_return co_await await_dialog(app, framework::DialogKind::save_file, std::move(request), dialog_timeout);
 }
 
 asio::awaitable<DialogAnswer> open_folder_dialog(const framework::AppHandle& app) {
-  co_return co_await await_dialog(app, framework::DialogKind::pick_folder, {}, dialog_timeout);
+  co_return co_await await_dialog(app, framework::DialogKind::pick_folder, editor_dialog(), dialog_timeout);
 }
 
 }  // namespace host

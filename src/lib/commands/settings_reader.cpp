@@ -13,13 +13,15 @@ enum class Source { file_text, argument };
 
 class RecordReader;
 
-// One key of a record: its name, whether a record may leave it out, and how
-// its value is read into the record.
+// One key of a record: its name, whether a record may leave it out, how its
+// value is read into the record, and whether the array form holds it (keys
+// added after the array form was fixed are read by name only, and come last).
 template <class Record>
 struct Field {
   std::string_view key;
   bool required;
   void (*read)(RecordReader& reader, Record& record);
+  bool positional = true;
 };
 
 // The records' rules over the cursor's values: object form with keys in any
@@ -99,15 +101,16 @@ class RecordReader : public JsonCursor {
     close_object();
   }
 
-  template <class Record, std::size_t N>
-  void array_members(Record& record, const std::array<Field<Record>, N>& fields, const std::string& kind) {
+  template <class Record, std::size_t Fields>
+  void array_members(Record& record, const std::array<Field<Record>, Fields>& fields, const std::string& kind) {
+    const auto positions = static_cast<std::size_t>(std::ranges::count_if(fields, &Field<Record>::positional));
     bool first = true;
     std::size_t count = 0;
-    for (; count < N; ++count) {
+    for (; count < positions; ++count) {
       if (!next_element(first)) {
         if (fields[count].required) {
           fail_in_array("invalid length " + std::to_string(count) + ", expected " + kind + " with " +
-                        std::to_string(N) + " elements");
+                        std::to_string(positions) + " elements");
         }
         break;
       }
@@ -115,8 +118,8 @@ class RecordReader : public JsonCursor {
     }
     // Parsed JSON reports values beyond the last key by the array's length,
     // text by what follows the last one read.
-    if (source_ == Source::argument && count == N && peek() == ',') {
-      std::size_t length = N;
+    if (source_ == Source::argument && count == positions && peek() == ',') {
+      std::size_t length = positions;
       for (bool later = false; next_element(later); ++length) skip_value();
       fail_in_array("invalid length " + std::to_string(length) + ", expected fewer elements in array");
     }
@@ -135,7 +138,7 @@ constexpr std::array<Field<SessionFile>, 6> kSessionFileFields{{
     {"is_untitled", false, [](RecordReader& r, SessionFile& f) { f.is_untitled = r.boolean(); }},
 }};
 
-constexpr std::array<Field<AppSettings>, 16> kAppSettingsFields{{
+constexpr std::array<Field<AppSettings>, 17> kAppSettingsFields{{
     {"theme", true, [](RecordReader& r, AppSettings& s) { s.theme = r.string(); }},
     {"fontFamily", true, [](RecordReader& r, AppSettings& s) { s.fontFamily = r.string(); }},
     {"fontSize", true, [](RecordReader& r, AppSettings& s) { s.fontSize = r.u32(); }},
@@ -152,6 +155,8 @@ constexpr std::array<Field<AppSettings>, 16> kAppSettingsFields{{
     {"sidebarWidth", false, [](RecordReader& r, AppSettings& s) { s.sidebarWidth = r.u32(); }},
     {"sidebarCollapsed", false, [](RecordReader& r, AppSettings& s) { s.sidebarCollapsed = r.boolean(); }},
     {"activeTabPath", false, [](RecordReader& r, AppSettings& s) { s.activeTabPath = r.optional_string(); }},
+    {"enableColumnSelection", false, [](RecordReader& r, AppSettings& s) { s.enableColumnSelection = r.boolean(); },
+     false},
 }};
 
 AppSettings RecordReader::settings() { return record(kAppSettingsFields, "AppSettings"); }

@@ -43,6 +43,7 @@ void to_json(nlohmann::ordered_json& out, const AppSettings& settings) {
   out["sidebarWidth"] = settings.sidebarWidth;
   out["sidebarCollapsed"] = settings.sidebarCollapsed;
   out["activeTabPath"] = optional(settings.activeTabPath);
+  if (settings.enableColumnSelection) out["enableColumnSelection"] = *settings.enableColumnSelection;
 }
 
 }  // namespace host

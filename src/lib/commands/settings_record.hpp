@@ -45,6 +45,9 @@ struct AppSettings {
   std::uint32_t sidebarWidth = 250;
   bool sidebarCollapsed = false;
   std::optional<std::string> activeTabPath;
+  // The page's column selection choice, stored once the page has made one: a
+  // record without it is off and is written as it always was.
+  std::optional<bool> enableColumnSelection;
 
   bool operator==(const AppSettings&) const = default;
 };
@@ -52,7 +55,8 @@ struct AppSettings {
 // What the editor uses while no settings file exists.
 [[nodiscard]] AppSettings default_app_settings();
 
-// Compact answers to the page: keys in file order, absent strings as null.
+// Compact answers to the page: keys in file order, absent strings as null,
+// an absent column selection choice left out.
 void to_json(nlohmann::ordered_json& out, const SessionFile& file);
 void to_json(nlohmann::ordered_json& out, const AppSettings& settings);
 

@@ -108,6 +108,9 @@ std::string settings_file_text(const AppSettings& s) {
     w.key("sidebarWidth"); w.number(s.sidebarWidth);
     w.key("sidebarCollapsed"); w.boolean(s.sidebarCollapsed);
     w.key("activeTabPath"); w.optional_string(s.activeTabPath);
+    if (s.enableColumnSelection) {
+      w.key("enableColumnSelection"); w.boolean(*s.enableColumnSelection);
+    }
   });
   return w.take();
 }

@@ -137,3 +137,38 @@ test('reopening after a save shows the stored map the shell passes', () => {
   expect(field('Find')).toHaveValue('Alt+Q');
   expect(field('Save')).toHaveValue('Cmd+S');
 });
+
+test.each([
+  ['q', 'Q'],
+  ['{Shift>}Q{/Shift}', 'Shift+Q'],
+  ['7', '7'],
+  ['[Space]', 'Space'],
+])('pressing %s alone is refused with a hint, and the row goes on recording', async (keys, combination) => {
+  const { props } = renderDialog();
+  await userEvent.click(field('Toggle Word Wrap'));
+  await userEvent.keyboard(keys);
+  expect(screen.getByRole('alert')).toHaveTextContent(`${combination} types text: hold Ctrl, Cmd or Alt with it.`);
+  expect(field('Toggle Word Wrap')).toHaveValue('Press keys...');
+
+  await userEvent.keyboard('{Alt>}q{/Alt}');
+  expect(field('Toggle Word Wrap')).toHaveValue('Alt+Q');
+  expect(screen.queryByRole('alert')).toBeNull();
+  await save();
+  expect(props.onSave).toHaveBeenCalledWith({ save: 'Cmd+Alt+S', custom: 'F9', wordWrap: 'Alt+Q' });
+});
+
+test('the hint goes when the row is left', async () => {
+  renderDialog();
+  await userEvent.click(field('Find'));
+  await userEvent.keyboard('f');
+  expect(screen.getByRole('alert')).toBeInTheDocument();
+  await userEvent.click(screen.getByText('Click on a shortcut to change it, then press your desired key combination.'));
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(field('Find')).toHaveValue('Cmd+F');
+});
+
+test('a stored combination that types text shows the default it falls back to', () => {
+  renderDialog({ keybindings: { wordWrap: 'Q', find: 'Shift+F' } });
+  expect(field('Toggle Word Wrap')).toHaveValue('Alt+Z');
+  expect(field('Find')).toHaveValue('Cmd+F');
+});

@@ -1,5 +1,5 @@
 import { type KeyboardEvent, useState } from 'react';
-import { DEFAULT_KEYBINDINGS, effectiveKeybinding, keyCombination } from '../utils/keybindings';
+import { DEFAULT_KEYBINDINGS, effectiveKeybinding, keyCombination, refusalOf } from '../utils/keybindings';
 import { Modal } from './Modal';
 
 export interface KeybindingsDialogProps {
@@ -13,6 +13,8 @@ export interface KeybindingsDialogProps {
 export function KeybindingsDialog({ isOpen, onClose, keybindings, onSave }: KeybindingsDialogProps) {
   const [working, setWorking] = useState<Record<string, string>>(() => ({ ...keybindings }));
   const [recordingId, setRecordingId] = useState<string | null>(null);
+  // Why the last key press could not be taken; shown until a combination is taken or the row is left.
+  const [hint, setHint] = useState<string | null>(null);
   // The stored combinations are the ones in effect, so every opening starts from them: edits
   // left unsaved are never shown as if they worked.
   const [wasOpen, setWasOpen] = useState(isOpen);
@@ -29,8 +31,16 @@ export function KeybindingsDialog({ isOpen, onClose, keybindings, onSave }: Keyb
     event.stopPropagation();
     const combination = keyCombination(event);
     if (!combination) return;
+    const refusal = refusalOf(combination);
+    setHint(refusal);
+    if (refusal) return;
     setWorking((current) => ({ ...current, [id]: combination }));
     setRecordingId(null);
+  };
+
+  const stopRecording = () => {
+    setRecordingId(null);
+    setHint(null);
   };
 
   const resetAll = () =>
@@ -47,6 +57,11 @@ export function KeybindingsDialog({ isOpen, onClose, keybindings, onSave }: Keyb
         <div className="keybinding-instructions">
           Click on a shortcut to change it, then press your desired key combination.
         </div>
+        {hint && (
+          <div className="keybinding-hint" role="alert">
+            {hint}
+          </div>
+        )}
         <div className="keybinding-list">
           {DEFAULT_KEYBINDINGS.map((definition) => {
             const { id, label, defaultKey } = definition;
@@ -62,7 +77,7 @@ export function KeybindingsDialog({ isOpen, onClose, keybindings, onSave }: Keyb
                     className={recording ? 'keybinding-input editing' : 'keybinding-input'}
                     value={recording ? 'Press keys...' : effectiveKeybinding(working, definition)}
                     onFocus={() => setRecordingId(id)}
-                    onBlur={() => setRecordingId(null)}
+                    onBlur={stopRecording}
                     onKeyDown={(event) => record(id, event)}
                   />
                   <button

@@ -28,6 +28,12 @@ self.MonacoEnvironment = {
 
 loader.config({ monaco });
 
+/**
+ * "Cannot find module" (with and without the module-resolution hint): the editor holds one
+ * document, never the files it imports, so these would mark every import of the folder.
+ */
+const UNKNOWN_FILE_DIAGNOSTICS = [2307, 2792];
+
 /** Language-service settings shared by every editor of the page; applied again for each panel. */
 export function configureLanguageServices(api: typeof monaco): void {
   api.json.jsonDefaults.setDiagnosticsOptions({
@@ -36,6 +42,9 @@ export function configureLanguageServices(api: typeof monaco): void {
     schemas: [],
     enableSchemaRequest: true,
   });
-  api.typescript.javascriptDefaults.setEagerModelSync(true);
-  api.typescript.typescriptDefaults.setEagerModelSync(true);
+  for (const defaults of [api.typescript.javascriptDefaults, api.typescript.typescriptDefaults]) {
+    defaults.setEagerModelSync(true);
+    defaults.setDiagnosticsOptions({ ...defaults.getDiagnosticsOptions(), diagnosticCodesToIgnore: UNKNOWN_FILE_DIAGNOSTICS });
+  }
 }
+

@@ -4,15 +4,14 @@ import { DEFAULT_SETTINGS } from '../settings';
 import type { AppSettings } from '../types';
 import { useSettings } from './useSettings';
 
-const { enableColumnSelection: _pageOnly, ...HOST_DEFAULTS } = DEFAULT_SETTINGS;
-const stored: AppSettings = { ...HOST_DEFAULTS, theme: 'light', fontSize: 18, recentFiles: ['/x/a.txt'] };
+const stored: AppSettings = { ...DEFAULT_SETTINGS, theme: 'light', fontSize: 18, recentFiles: ['/x/a.txt'] };
 
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => {});
 });
 afterEach(() => vi.restoreAllMocks());
 
-test('the stored record replaces the defaults; keys the host does not keep take their default', async () => {
+test('the stored record replaces the defaults, and nothing is filled into it', async () => {
   installFakeHost({ read_settings: () => stored });
   const { result } = renderHook(() => useSettings());
   expect(result.current).toMatchObject({ settings: DEFAULT_SETTINGS, isLoading: true });
@@ -21,7 +20,8 @@ test('the stored record replaces the defaults; keys the host does not keep take 
     answered = await result.current.loadSettings();
   });
   expect(result.current.isLoading).toBe(false);
-  expect(result.current.settings).toEqual({ ...stored, enableColumnSelection: true });
+  expect(result.current.settings).toEqual(stored);
+  expect(result.current.settings).not.toHaveProperty('enableColumnSelection');
   expect(answered).toEqual(result.current.settings);
 });
 
@@ -53,7 +53,7 @@ test('a change writes the whole record and takes effect once the host confirms i
   act(() => {
     writing = result.current.updateSettings({ wordWrap: true });
   });
-  const expected = { ...stored, enableColumnSelection: true, wordWrap: true };
+  const expected = { ...stored, wordWrap: true };
   expect(host.calls.at(-1)).toEqual({ cmd: 'write_settings', args: { settings: expected } });
   expect(result.current.settings.wordWrap).toBe(false);
   await act(async () => {
@@ -108,4 +108,33 @@ test('an unknown autosave mode stays in the record as it was read', async () => 
   const { result } = renderHook(() => useSettings());
   await act(() => result.current.loadSettings());
   expect(result.current.settings.autosave).toBe('');
+});
+
+describe('the column selection choice', () => {
+  test.each([
+    ['never made', {}, undefined],
+    ['stored on', { enableColumnSelection: true }, true],
+    ['stored off', { enableColumnSelection: false }, false],
+  ])('%s reads as it is stored and goes back unchanged with the next change', async (_name, choice, expected) => {
+    const host = installFakeHost({ read_settings: () => ({ ...stored, ...choice }), write_settings: () => null });
+    const { result } = renderHook(() => useSettings());
+    await act(() => result.current.loadSettings());
+    expect(result.current.settings.enableColumnSelection).toBe(expected);
+
+    await act(() => result.current.updateSettings({ fontSize: 20 }));
+    expect(host.calls.at(-1)).toEqual({ cmd: 'write_settings', args: { settings: { ...stored, ...choice, fontSize: 20 } } });
+  });
+
+  test('once made, it is written with the record', async () => {
+    const host = installFakeHost({ read_settings: () => stored, write_settings: () => null });
+    const { result } = renderHook(() => useSettings());
+    await act(() => result.current.loadSettings());
+    await act(() => result.current.updateSettings({ enableColumnSelection: false }));
+    expect(host.calls.at(-1)).toEqual({ cmd: 'write_settings', args: { settings: { ...stored, enableColumnSelection: false } } });
+    expect(result.current.settings.enableColumnSelection).toBe(false);
+  });
+});
+
+test('the built-in defaults make no column selection choice', () => {
+  expect(DEFAULT_SETTINGS).not.toHaveProperty('enableColumnSelection');
 });

@@ -3,7 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { invoke } from '../framework';
 import { DEFAULT_SETTINGS } from '../settings';
-import type { AppSettings, EditorSettings } from '../types';
+import type { EditorSettings } from '../types';
 
 export { DEFAULT_SETTINGS } from '../settings';
 
@@ -18,8 +18,8 @@ export function useSettings() {
   const loadSettings = useCallback(async (): Promise<EditorSettings> => {
     let record = DEFAULT_SETTINGS;
     try {
-      // The host does not store every key the page keeps; those take their defaults.
-      record = { ...DEFAULT_SETTINGS, ...(await invoke<AppSettings>('read_settings')) };
+      // As stored: nothing is filled in, so a choice the user never made stays unmade.
+      record = await invoke<EditorSettings>('read_settings');
     } catch (error) {
       console.error('Failed to load settings:', error);
     }

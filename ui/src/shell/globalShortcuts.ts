@@ -14,8 +14,8 @@ function fixedShortcuts(actions: ShellActions): ShortcutBinding[] {
 /**
  * The window's shortcuts, in matching order: the commands of the Keyboard Shortcuts dialog with
  * the combinations the user stored (their defaults otherwise), then the fixed ones. With no
- * stored combination this is Ctrl+N, O, Shift+S before S, W, F, H, G, Shift+P, \, = and -, and
- * modifiers a combination does not name are tolerated, so Ctrl+Shift+N still makes a new file.
+ * stored combination these are exactly Ctrl+N, O, Shift+S, S, W, F, H, G, Shift+P, \, = and -,
+ * each with no other modifier held.
  */
 export function globalShortcuts(
   actions: ShellActions,

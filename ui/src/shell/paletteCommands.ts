@@ -5,7 +5,6 @@ import type { PaletteCommand } from '../components/CommandPalette';
 import { toastManager } from '../services/toastManager';
 import { formatJson, formatJsonSorted, minifyJson, validateJson } from '../tools/json';
 import { formatXml, validateXml } from '../tools/xml';
-import { formatYaml } from '../tools/yaml';
 
 /** The text of the active tab, and a way to replace it; null without an active tab. */
 export interface PaletteTarget {
@@ -28,6 +27,18 @@ function rewrite(transform: (text: string) => string, failure: string, success?:
     replaceText(result);
     if (success) toastManager.showSuccess(success);
   };
+}
+
+/**
+ * A tool whose code is loaded on first use: Format YAML brings a whole YAML parser, which the
+ * window does not need to start.
+ */
+function loadedOnUse(load: () => Promise<Tool>, failure: string): Tool {
+  return (target) =>
+    void load().then(
+      (tool) => tool(target),
+      (error: unknown) => toastManager.showError(failure, error),
+    );
 }
 
 const validateJsonTool: Tool = ({ text }) => {
@@ -92,7 +103,13 @@ const TOOLS: readonly (Omit<PaletteCommand, 'action'> & { run: Tool })[] = [
     label: 'Format YAML',
     description: 'Format YAML with proper indentation',
     category: 'YAML',
-    run: rewrite((text) => formatYaml(text, 2), 'Failed to format YAML'),
+    run: loadedOnUse(
+      async () => {
+        const { formatYaml } = await import('../tools/yaml');
+        return rewrite((text) => formatYaml(text, 2), 'Failed to format YAML');
+      },
+      'Failed to format YAML',
+    ),
   },
 ];
 

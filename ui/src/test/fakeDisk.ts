@@ -2,7 +2,8 @@
 // real commands do: values, or plain error strings.
 
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import type { AppSettings, SessionFile } from '../types';
+import { DEFAULT_SETTINGS } from '../settings';
+import type { EditorSettings, SessionFile } from '../types';
 
 export interface FakeFile {
   content: string;
@@ -22,7 +23,8 @@ export interface FakeDisk {
 }
 
 export interface FakeDiskOptions {
-  settings?: Partial<AppSettings> | (() => never);
+  /** Keys of the stored record; the others are the host's defaults. */
+  settings?: Partial<EditorSettings> | (() => never);
   session?: Partial<SessionFile>[];
   dialogPath?: string | null;
 }
@@ -62,7 +64,7 @@ export function installFakeDisk(initial: Record<string, FakeFile> = {}, options:
     get_recent_files: () => [...recent],
     read_settings: () => {
       if (typeof options.settings === 'function') options.settings();
-      return { ...(options.settings ?? {}) };
+      return { ...DEFAULT_SETTINGS, ...(options.settings ?? {}) };
     },
     write_settings: () => null,
     get_last_session: () => options.session ?? [],

@@ -1,8 +1,8 @@
-import { formatYaml } from './yaml';
+import { formatYaml, reindentYaml } from './yaml';
 
 const lines = (...rows: string[]) => rows.join('\n');
 
-describe('formatYaml', () => {
+describe('the line rules of Format YAML', () => {
   test.each([
     ['list items under a key move to the margin', lines('key:', '  - a', '  - b'), lines('key:', '- a', '- b')],
     ['a key indented by three spaces is indented by two', lines('a:', '   b: 1'), lines('a:', '  b: 1')],
@@ -12,11 +12,11 @@ describe('formatYaml', () => {
     ['comments and other lines follow the key above', lines('a:', '    b:', '  # note', '     text'), lines('a:', '    b:', '    # note', '    text')],
     ['empty lines stay empty', lines('a: 1', '   ', 'b: 2'), lines('a: 1', '', 'b: 2')],
   ])('%s', (_name, input, output) => {
-    expect(formatYaml(input)).toBe(output);
+    expect(reindentYaml(input)).toBe(output);
   });
 
   test('takes an indentation width', () => {
-    expect(formatYaml(lines('a:', '     b: 1', '  - x'), 4)).toBe(lines('a:', '    b: 1', '    - x'));
+    expect(reindentYaml(lines('a:', '     b: 1', '  - x'), 4)).toBe(lines('a:', '    b: 1', '    - x'));
   });
 
   test.each([
@@ -26,11 +26,11 @@ describe('formatYaml', () => {
     ['a body after a tag and before a comment', lines('k: !!str | # note', '  a:b'), lines('k: !!str | # note', '  a:b')],
     ['a body whose lines end in carriage returns', 'k: |\r\n  a:b\r\n', lines('k: |', '  a:b', '')],
   ])('copies %s unchanged', (_name, input, output) => {
-    expect(formatYaml(input)).toBe(output);
+    expect(reindentYaml(input)).toBe(output);
   });
 
   test('moves a body with an explicit indentation indicator along with its key', () => {
-    expect(formatYaml(lines('x:', '   k: |2', '       deep', '     base'))).toBe(lines('x:', '  k: |2', '      deep', '    base'));
+    expect(reindentYaml(lines('x:', '   k: |2', '       deep', '     base'))).toBe(lines('x:', '  k: |2', '      deep', '    base'));
   });
 
   test.each([
@@ -38,7 +38,7 @@ describe('formatYaml', () => {
     ['a marker ends the nesting of the document before it', lines('a:', '  b:', '---', '- x'), lines('a:', '  b:', '---', '- x')],
     ['a marker carrying content', lines('a:', '  b: 1', '  --- !tag'), lines('a:', '  b: 1', '--- !tag')],
   ])('%s', (_name, input, output) => {
-    expect(formatYaml(input)).toBe(output);
+    expect(reindentYaml(input)).toBe(output);
   });
 
   test.each([
@@ -48,7 +48,7 @@ describe('formatYaml', () => {
     ['a quoted scalar with no colon outside it', lines('a:', '  b:', '      "c:  d"'), lines('a:', '  b:', '  "c:  d"')],
     ['an unterminated quote', lines('a:', '  b:', '      "c:  d'), lines('a:', '  b:', '  "c:  d')],
   ])('splits a key only at a colon outside quotes: %s', (_name, input, output) => {
-    expect(formatYaml(input)).toBe(output);
+    expect(reindentYaml(input)).toBe(output);
   });
 
   test.each([
@@ -71,10 +71,48 @@ describe('formatYaml', () => {
     ['an item that is itself a block scalar', lines('k:', '  - |', '    x: 1  ', '  - y'), lines('k:', '- |', '  x: 1  ', '- y')],
     ['a line starting with "-" but no item keeps to its own line', lines('a:', '  b:', '-x', '  c: 1'), lines('a:', '  b:', '  -x', '  c: 1')],
   ])('moves continuation lines with their list item: %s', (_name, input, output) => {
+    expect(reindentYaml(input)).toBe(output);
+  });
+
+});
+
+describe('formatYaml', () => {
+  test.each([
+    ['list items under a key', lines('key:', '  - a', '  - b'), lines('key:', '- a', '- b')],
+    ['a key indented by three spaces', lines('a:', '   b: 1'), lines('a:', '  b: 1')],
+    ['spaces after a colon and at the line end', 'a:    1   ', 'a: 1'],
+    ['carriage-return line feeds', 'a: 1\r\nb:\r\n  c: 2\r\n', lines('a: 1', 'b:', '  c: 2', '')],
+    ['a comment taking the level of the key above', lines('a:', '    b: 1', '  # note', 'c: 2'), lines('a:', '    b: 1', '    # note', 'c: 2')],
+    ['a literal body', lines('script: |', '  echo a: b', '', 'next: 1'), lines('script: |', '  echo a: b', '', 'next: 1')],
+    ['mappings in list items', lines('items:', '    - name: a', '      value: 1'), lines('items:', '- name: a', '  value: 1')],
+    ['two documents', lines('a:', '   b: 1', '---', 'c:   2'), lines('a:', '  b: 1', '---', 'c: 2')],
+    ['an empty text', '', ''],
+  ])('re-indents %s by the line rules', (_name, input, output) => {
     expect(formatYaml(input)).toBe(output);
   });
 
-  test('reports a failure with its reason', () => {
+  test.each([
+    ['a key indented by one space would leave its parent', lines('a:', ' b:', '  c: 1')],
+    ['a plain scalar continued on the next line would become a key', lines('d: Visit', '  http://example.com now')],
+    ['a string in a flow sequence would become a map', lines('a:', '  [b:c]')],
+    ['a key written without a space after its colon is a string', lines('a:', '   b:1')],
+  ])('refuses when %s', (_name, input) => {
+    expect(() => formatYaml(input)).toThrow(new Error('Failed to format YAML: re-indenting would change what the document means'));
+  });
+
+  test.each([
+    ['a repeated key', lines('a: 1', 'a: 2'), 'Map keys must be unique at line 2, column 1'],
+    ['an unclosed quote', 'a: "b', 'Missing closing "quote at line 1, column 6'],
+    ['a tab for indentation', 'a:\n\tb: 1', 'Tabs are not allowed as indentation at line 2, column 1'],
+  ])('refuses a text that does not parse: %s', (_name, input, reason) => {
+    expect(() => formatYaml(input)).toThrow(new Error(`Failed to format YAML: ${reason}`));
+  });
+
+  test('compares aliases by what they stand for', () => {
+    expect(formatYaml(lines('base: &b', '   x: 1', 'copy: *b', 'self: &s [*s]'))).toBe(lines('base: &b', '  x: 1', 'copy: *b', 'self: &s [*s]'));
+  });
+
+  test('reports a failure of the line rules with its reason', () => {
     const repeat = vi.spyOn(String.prototype, 'repeat').mockImplementation(() => {
       throw new RangeError('Invalid string length');
     });

@@ -1,8 +1,11 @@
 // Format YAML of the command palette: a line-by-line re-indentation, not a YAML parser. Key lines
 // keep their indentation rounded down to the unit, other lines follow the key line above them.
 // What has meaning in its exact layout is moved as a block instead: a block scalar's body, and
-// the lines that belong to a list item.
+// the lines that belong to a list item. Line rules cannot see every construct (a key indented by
+// one space, a plain scalar continued on the next line, a colon inside a flow collection), so the
+// result is only taken when a YAML parser reads the same data from it as from the text.
 
+import { parseAllDocuments } from 'yaml';
 import { errorText } from '../utils/errorText';
 
 /** The header of a block scalar (`|`, `>-`, `|2+`...), after optional tag and anchor, before a comment. */
@@ -92,7 +95,8 @@ function copyItem(lines: string[], start: number, end: number, shift: number, bo
   }
 }
 
-function reindent(text: string, width: number): string {
+/** The line rules alone: what Format YAML writes when that keeps the document's data. */
+export function reindentYaml(text: string, width = 2): string {
   const unit = ' '.repeat(width);
   const lines = text.split('\n');
   const out: string[] = [];
@@ -142,10 +146,62 @@ function reindent(text: string, width: number): string {
   return out.join('\n');
 }
 
+/** What a parser reads from each document of a stream; throws the first error of any document. */
+function documentData(text: string): unknown[] {
+  return parseAllDocuments(text).map((document) => {
+    const [error] = document.errors;
+    if (error) throw error;
+    // Maps keep keys of every kind and their order; aliases beyond the library's limit throw.
+    return document.toJS({ mapAsMap: true });
+  });
+}
+
+/** Deep equality of parsed data, aliases (shared and cyclic values) included. */
+function sameData(a: unknown, b: unknown, pairs = new Map<object, object>()): boolean {
+  if (Object.is(a, b)) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Object.getPrototypeOf(a) !== Object.getPrototypeOf(b)) return false;
+  if (pairs.get(a) === b) return true;
+  pairs.set(a, b);
+  if (a instanceof Date) return a.getTime() === (b as Date).getTime();
+  if (ArrayBuffer.isView(a)) return sameData(Array.from(a as Uint8Array), Array.from(b as Uint8Array), pairs);
+  if (a instanceof Map || a instanceof Set) return sameData([...a.entries()], [...(b as typeof a).entries()], pairs);
+  // Arrays and plain objects alike: the same keys in the same order, with the same values.
+  const keys = Object.keys(a);
+  const otherKeys = Object.keys(b);
+  const record = (value: object) => value as Record<string, unknown>;
+  return (
+    keys.length === otherKeys.length &&
+    keys.every((key, i) => key === otherKeys[i] && sameData(record(a)[key], record(b)[key], pairs))
+  );
+}
+
+/** The first line of a parser's message, without the colon that introduces its excerpt. */
+function parserReason(error: unknown): string {
+  return errorText(error).split('\n')[0].replace(/:$/, '');
+}
+
 export function formatYaml(text: string, indent = 2): string {
+  let before: unknown[];
   try {
-    return reindent(text, indent);
+    before = documentData(text);
+  } catch (error) {
+    throw new Error(`Failed to format YAML: ${parserReason(error)}`);
+  }
+  let formatted: string;
+  try {
+    formatted = reindentYaml(text, indent);
   } catch (error) {
     throw new Error(`Failed to format YAML: ${errorText(error)}`);
   }
+  let after: unknown[] | null = null;
+  try {
+    after = documentData(formatted);
+  } catch {
+    // Whatever the parser found, the re-indented text no longer says what the document said.
+  }
+  if (!after || !sameData(before, after)) {
+    throw new Error('Failed to format YAML: re-indenting would change what the document means');
+  }
+  return formatted;
 }

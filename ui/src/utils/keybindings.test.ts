@@ -1,8 +1,10 @@
 import {
   DEFAULT_KEYBINDINGS,
+  effectiveKeybinding,
   formatKeybinding,
   type KeybindingId,
   keyCombination,
+  refusalOf,
   resolveShortcutBindings,
 } from './keybindings';
 import { formatShortcut, handleShortcut } from './shortcuts';
@@ -14,6 +16,7 @@ const press = (key: string, modifiers: { ctrl?: boolean; meta?: boolean; shift?:
   shiftKey: modifiers.shift ?? false,
   altKey: modifiers.alt ?? false,
   preventDefault: vi.fn(),
+  target: null,
 });
 
 describe('keyCombination', () => {
@@ -52,13 +55,13 @@ describe('resolveShortcutBindings', () => {
     [press('n', { ctrl: true }), 'new'],
     [press('s', { ctrl: true }), 'save'],
     [press('S', { ctrl: true, shift: true }), 'saveAs'],
-    [press('s', { ctrl: true, alt: true }), 'save'],
-    [press('S', { ctrl: true, shift: true, alt: true }), 'saveAs'],
-    [press('N', { ctrl: true, shift: true }), 'new'],
     [press('P', { ctrl: true, shift: true }), 'commandPalette'],
+    [press('s', { ctrl: true, alt: true }), null],
+    [press('S', { ctrl: true, shift: true, alt: true }), null],
+    [press('N', { ctrl: true, shift: true }), null],
     [press('p', { ctrl: true }), null],
-    [press('/', { ctrl: true }), 'toggleComment'],
-    [press('z', { alt: true }), 'wordWrap'],
+    [press('/', { ctrl: true }), null],
+    [press('z', { alt: true }), null],
     [press('z'), null],
     [press('s'), null],
   ])('with the defaults, %o runs %s', (event, command) => {
@@ -80,28 +83,60 @@ describe('resolveShortcutBindings', () => {
     expect(commandFor({ saveAs: 'Cmd+S' }, press('s', { ctrl: true }))).toBe('saveAs');
   });
 
-  test('the exact combination pressed wins over one that tolerates extra modifiers', () => {
-    expect(commandFor({ find: 'Cmd+S' }, press('S', { ctrl: true, shift: true }))).toBe('saveAs');
-    expect(commandFor({ open: 'Cmd+Alt+Z' }, press('z', { ctrl: true, alt: true }))).toBe('open');
-    expect(commandFor({ open: 'Cmd+Alt+Z' }, press('z', { alt: true }))).toBe('wordWrap');
+  test('Toggle Comment and Toggle Word Wrap act from the window only with a combination of their own', () => {
+    expect(commandFor({ toggleComment: 'Cmd+/', wordWrap: 'Alt+Z' }, press('/', { ctrl: true }))).toBeNull();
+    expect(commandFor({ toggleComment: 'Cmd+/', wordWrap: 'Alt+Z' }, press('z', { alt: true }))).toBeNull();
+    expect(commandFor({ toggleComment: 'Cmd+Alt+/' }, press('/', { ctrl: true, alt: true }))).toBe('toggleComment');
+    expect(commandFor({ wordWrap: 'Alt+W' }, press('w', { alt: true }))).toBe('wordWrap');
   });
 
   test.each([
-    [{ close: 'Space' }, press(' '), 'close'],
     [{ close: 'Cmd++' }, press('+', { ctrl: true }), 'close'],
     [{ close: 'Shift+Alt+F5' }, press('F5', { shift: true, alt: true }), 'close'],
     [{ close: 'Escape' }, press('Escape'), 'close'],
+    [{ close: 'F5' }, press('F5'), 'close'],
+    [{ wordWrap: 'Alt+Q' }, press('q', { alt: true }), 'wordWrap'],
+    [{ wordWrap: 'Cmd+Shift+Alt+Space' }, press(' ', { ctrl: true, shift: true, alt: true }), 'wordWrap'],
   ])('takes %o from the recorder', (keybindings, event, command) => {
     expect(commandFor(keybindings, event)).toBe(command);
   });
 
+  test.each([
+    ['a letter', { wordWrap: 'Q' }, press('q')],
+    ['a letter with Shift', { wordWrap: 'Shift+Q' }, press('Q', { shift: true })],
+    ['a digit', { close: '7' }, press('7')],
+    ['a symbol', { close: '/' }, press('/')],
+    ['the space bar', { close: 'Space' }, press(' ')],
+    ['a letter beyond ASCII', { close: 'É' }, press('é')],
+  ])('a stored combination of %s alone is ignored: the key still types', (_what, keybindings, event) => {
+    expect(commandFor(keybindings, event)).toBeNull();
+    expect(event.preventDefault).not.toHaveBeenCalled();
+  });
+
+  test('a command whose stored combination is ignored keeps its default', () => {
+    expect(commandFor({ save: 'S' }, press('s', { ctrl: true }))).toBe('save');
+    expect(effectiveKeybinding({ save: 'S' }, DEFAULT_KEYBINDINGS[2])).toBe('Cmd+S');
+  });
+
   test('leaves out commands without an action', () => {
     const bindings = resolveShortcutBindings({}, { save: () => {} });
-    expect(bindings.map(({ key, ctrlOrCmd }) => ({ key, ctrlOrCmd }))).toEqual([
-      { key: 'S', ctrlOrCmd: true },
-      { key: 'S', ctrlOrCmd: true },
+    expect(bindings.map(({ key, ctrlOrCmd, shift, alt }) => ({ key, ctrlOrCmd, shift, alt }))).toEqual([
+      { key: 'S', ctrlOrCmd: true, shift: false, alt: false },
     ]);
   });
+});
+
+describe('refusalOf', () => {
+  test.each(['Q', 'Shift+Q', '7', 'Shift+/', 'Space', 'Shift+Space', 'É'])('refuses %s: it types text', (combination) => {
+    expect(refusalOf(combination)).toBe(`${combination} types text: hold Ctrl, Cmd or Alt with it.`);
+  });
+
+  test.each(['Cmd+Q', 'Alt+Q', 'Shift+Alt+Q', 'Cmd+Space', 'Cmd++', 'Escape', 'Tab', 'F5', 'Shift+ArrowUp', 'Enter'])(
+    'takes %s',
+    (combination) => {
+      expect(refusalOf(combination)).toBeNull();
+    },
+  );
 });
 
 describe('formatKeybinding', () => {

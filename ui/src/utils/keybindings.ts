@@ -42,10 +42,31 @@ export function keyCombination(event: KeyPress): string | null {
   return parts.join('+');
 }
 
-/** The combination in effect for a command: its stored entry, or its default when there is none. */
-export function effectiveKeybinding(keybindings: Readonly<Record<string, string>> | undefined, definition: KeybindingDefinition): string {
-  return keybindings?.[definition.id] || definition.defaultKey;
+/**
+ * Why a combination cannot be a shortcut, or null when it can: a key that types text, held
+ * with nothing but Shift, would no longer reach the editor or any field.
+ */
+export function refusalOf(combination: string): string | null {
+  const { key, cmd, alt } = parseCombination(combination);
+  if ([...key].length !== 1 || cmd || alt) return null;
+  return `${combination} types text: hold Ctrl, Cmd or Alt with it.`;
 }
+
+/**
+ * The combination in effect for a command: its stored entry, or its default when there is none,
+ * when it is empty, or when it could not be a shortcut.
+ */
+export function effectiveKeybinding(keybindings: Readonly<Record<string, string>> | undefined, definition: KeybindingDefinition): string {
+  const stored = keybindings?.[definition.id];
+  return stored && refusalOf(stored) === null ? stored : definition.defaultKey;
+}
+
+/**
+ * Commands whose defaults are no shortcut of the window: Ctrl+/ belongs to the editor, which
+ * comments lines with it where that means something, and Alt+Z is only listed. They act from
+ * the window once the user records a combination of their own.
+ */
+const UNBOUND_BY_DEFAULT: ReadonlySet<KeybindingId> = new Set<KeybindingId>(['toggleComment', 'wordWrap']);
 
 interface ParsedCombination {
   key: string;
@@ -72,14 +93,10 @@ function parseCombination(combination: string): ParsedCombination {
 }
 
 /**
- * The shortcut list for the bindable commands, from the stored combinations. Every command
- * with an action gets one binding for its effective combination.
- *
- * The list is ordered so that the combination pressed wins: first every binding matching its
- * Shift and Alt states exactly, then the same bindings tolerating extra Shift or Alt (as the
- * fixed shortcuts do, so Ctrl+Shift+N still makes a new file). Within each half, more
- * modifiers come first, then combinations the user set before defaults they may shadow, then
- * dialog order. A command without an action is left out.
+ * The shortcut list for the bindable commands, from the stored combinations: one binding per
+ * command with an action, matched with exactly its modifiers. Two commands given the same
+ * combination are not refused; the one the user set wins over a default it shadows, then
+ * dialog order decides.
  */
 export function resolveShortcutBindings(
   keybindings: Readonly<Record<string, string>> | undefined,
@@ -89,28 +106,18 @@ export function resolveShortcutBindings(
     const action = actions[definition.id];
     if (!action) return [];
     const combination = effectiveKeybinding(keybindings, definition);
-    const parsed = parseCombination(combination);
-    const modifiers = Number(parsed.cmd) + Number(parsed.shift) + Number(parsed.alt);
     const custom = combination !== definition.defaultKey;
-    return [{ parsed, action, modifiers, custom, order }];
+    if (!custom && UNBOUND_BY_DEFAULT.has(definition.id)) return [];
+    return [{ parsed: parseCombination(combination), action, custom, order }];
   });
-  entries.sort((a, b) => b.modifiers - a.modifiers || Number(b.custom) - Number(a.custom) || a.order - b.order);
-
-  const exact = entries.map(({ parsed, action }) => ({
+  entries.sort((a, b) => Number(b.custom) - Number(a.custom) || a.order - b.order);
+  return entries.map(({ parsed, action }) => ({
     key: parsed.key,
     ctrlOrCmd: parsed.cmd,
     shift: parsed.shift,
     alt: parsed.alt,
     action,
   }));
-  const tolerant = entries.map(({ parsed, action }) => ({
-    key: parsed.key,
-    ctrlOrCmd: parsed.cmd,
-    ...(parsed.shift ? { shift: true } : {}),
-    ...(parsed.alt ? { alt: true } : {}),
-    action,
-  }));
-  return [...exact, ...tolerant];
 }
 
 /** A combination as menus show it: "Ctrl+Shift+K", or "⌘⇧K" on macOS, like the fixed labels. */

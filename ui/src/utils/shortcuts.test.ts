@@ -25,10 +25,8 @@ describe('handleShortcut off macOS', () => {
   test.each([
     ['Ctrl+Shift+S saves as', keyDown('S', { ctrlKey: true, shiftKey: true }), 'saveAs'],
     ['Ctrl+S saves', keyDown('s', { ctrlKey: true }), 'save'],
-    ['Ctrl+Alt+N runs New: untested modifiers are ignored', keyDown('n', { ctrlKey: true, altKey: true }), 'new'],
-    ['Ctrl+Shift+N runs New', keyDown('N', { ctrlKey: true, shiftKey: true }), 'new'],
+    ['Ctrl+N makes a new file', keyDown('n', { ctrlKey: true }), 'new'],
     ['a binding without the command test needs no modifier', keyDown('Escape'), 'plainEscape'],
-    ['the command test does not forbid Ctrl when absent', keyDown('Escape', { ctrlKey: true }), 'plainEscape'],
     ['an Alt binding matches with Alt down', keyDown('z', { altKey: true }), 'altOnly'],
   ])('%s', (_name, event, expected) => {
     const { ran, bindings } = recordingBindings();
@@ -42,6 +40,14 @@ describe('handleShortcut off macOS', () => {
     ['Cmd+S (the system key is not the command modifier here)', keyDown('s', { metaKey: true })],
     ['an Alt binding with Alt up', keyDown('z')],
     ['a key no binding names', keyDown('q', { ctrlKey: true })],
+    ['Ctrl+Shift+N: a binding without Shift needs Shift up', keyDown('N', { ctrlKey: true, shiftKey: true })],
+    ['Ctrl+Alt+N: a binding without Alt needs Alt up', keyDown('n', { ctrlKey: true, altKey: true })],
+    ['Ctrl+Alt+S matches neither Save nor Save As', keyDown('s', { ctrlKey: true, altKey: true })],
+    ['Ctrl+Escape: a binding without Ctrl needs Ctrl up', keyDown('Escape', { ctrlKey: true })],
+    ['the system key with Escape', keyDown('Escape', { metaKey: true })],
+    ['Shift+Escape', keyDown('Escape', { shiftKey: true })],
+    ['Ctrl+Z for an Alt binding', keyDown('z', { ctrlKey: true })],
+    ['Alt+Shift+Z for an Alt binding', keyDown('Z', { altKey: true, shiftKey: true })],
   ])('%s is left alone', (_name, event) => {
     const { ran, bindings } = recordingBindings();
     expect(handleShortcut(event, bindings)).toBe(false);
@@ -54,6 +60,69 @@ describe('handleShortcut off macOS', () => {
     const bindings = [1, 2].map((n) => ({ key: 'g', ctrlOrCmd: true, action: () => ran.push(n) }));
     handleShortcut(keyDown('g', { ctrlKey: true }), bindings);
     expect(ran).toEqual([1]);
+  });
+});
+
+describe('keys the focused place needs stay with it', () => {
+  const places: [string, string, string][] = [
+    ['the editor', '<div class="monaco-editor"><textarea></textarea></div>', 'textarea'],
+    ['a text field', '<input type="text">', 'input'],
+    ['a drop-down', '<select><option>a</option></select>', 'select'],
+    ['an editable element', '<div contenteditable="true"><span>x</span></div>', 'span'],
+    ['a dialog', '<div class="modal-overlay"><div class="modal"><button>Go</button></div></div>', 'button'],
+    ['the command palette', '<div class="command-palette-overlay"><div class="command-palette"></div></div>', '.command-palette'],
+    ['the page while a dialog is open', '<div class="modal-overlay"></div><button class="outside">x</button>', '.outside'],
+  ];
+
+  const OWN_KEYS: [string, { ctrlKey?: boolean; shiftKey?: boolean }][] = [
+    ['Escape', {}],
+    ['Tab', { shiftKey: true }],
+    ['Enter', {}],
+    ['Backspace', { ctrlKey: true }],
+    ['Delete', {}],
+    ['ArrowUp', { shiftKey: true }],
+    ['ArrowLeft', {}],
+    ['Home', {}],
+    ['PageDown', {}],
+  ];
+
+  afterEach(() => {
+    document.body.innerHTML = '';
+  });
+
+  /** Presses the key with the focus on `selector`, the window's handler listening as the shell's does. */
+  function pressIn(markup: string, selector: string, key: string, modifiers: Partial<KeyboardEventInit> = {}) {
+    document.body.innerHTML = markup;
+    const ran: string[] = [];
+    const bindings: ShortcutBinding[] = [
+      ...OWN_KEYS.map(([key, modifiers]) => ({ key, ctrlOrCmd: modifiers.ctrlKey, shift: modifiers.shiftKey, action: () => ran.push(key) })),
+      { key: 's', ctrlOrCmd: true, action: () => ran.push('save') },
+      { key: 'F5', action: () => ran.push('F5') },
+    ];
+    const listener = (event: KeyboardEvent) => void handleShortcut(event, bindings);
+    window.addEventListener('keydown', listener);
+    const event = keyDown(key, { bubbles: true, ...modifiers });
+    document.querySelector(selector)!.dispatchEvent(event);
+    window.removeEventListener('keydown', listener);
+    return { ran, prevented: event.defaultPrevented };
+  }
+
+  test.each(places)('in %s, Escape, Tab and the keys that write and move in text are left to it', (_place, markup, selector) => {
+    for (const [key, modifiers] of OWN_KEYS) {
+      expect(pressIn(markup, selector, key, modifiers), key).toEqual({ ran: [], prevented: false });
+    }
+  });
+
+  test.each(places)('in %s, Ctrl+S and F5 still run their bindings', (_place, markup, selector) => {
+    expect(pressIn(markup, selector, 's', { ctrlKey: true })).toEqual({ ran: ['save'], prevented: true });
+    expect(pressIn(markup, selector, 'F5')).toEqual({ ran: ['F5'], prevented: true });
+  });
+
+  test('on the page itself, with no dialog open, those keys run their bindings', () => {
+    const markup = '<div class="tab-bar"><button>+</button></div>';
+    for (const [key, modifiers] of OWN_KEYS) {
+      expect(pressIn(markup, 'button', key, modifiers), key).toEqual({ ran: [key], prevented: true });
+    }
   });
 });
 

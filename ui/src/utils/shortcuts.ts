@@ -1,14 +1,12 @@
 // The global keyboard shortcuts: matching a key press against a list, and the labels menus show.
 
-/** One entry of a shortcut list. Modifiers left out are not tested. */
+/** One entry of a shortcut list. Every modifier is matched exactly: left out means up. */
 export interface ShortcutBinding {
   /** Compared with the event's `key` regardless of case. */
   key: string;
-  /** The platform's command modifier (Cmd on macOS, Ctrl elsewhere) must be down. */
+  /** The platform's command modifier (Cmd on macOS, Ctrl elsewhere) is down; without it neither Ctrl nor Cmd may be. */
   ctrlOrCmd?: boolean;
-  /** When present, Shift must be in exactly this state. */
   shift?: boolean;
-  /** When present, Alt must be in exactly this state. */
   alt?: boolean;
   action: () => void;
 }
@@ -21,23 +19,48 @@ export const FONT_SIZE_STEP = 1;
 
 type ShortcutEvent = Pick<
   KeyboardEvent,
-  'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey' | 'preventDefault'
+  'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey' | 'preventDefault' | 'target'
 >;
+
+/**
+ * Keys the focused place needs for itself: closing, moving between fields, and writing, deleting
+ * and moving in text. The editor types Enter through the browser's default action, so a binding
+ * of it would end every line break there.
+ */
+const KEYS_OF_THE_FOCUSED_PLACE = new Set([
+  'escape', 'tab', 'enter', 'backspace', 'delete',
+  'arrowleft', 'arrowright', 'arrowup', 'arrowdown', 'home', 'end', 'pageup', 'pagedown',
+]);
+
+/** Places that answer those keys themselves: the editor, fields and the open dialogs. */
+const PLACES_WITH_OWN_KEYS = '.monaco-editor, input, textarea, select, [contenteditable], .modal-overlay, .command-palette-overlay';
+
+function keepsItsOwnKeys(target: EventTarget | null): boolean {
+  if (!(target instanceof Element)) return false;
+  // A dialog keeps its keys even while the focus has fallen back to the page behind it.
+  return target.closest(PLACES_WITH_OWN_KEYS) !== null || target.ownerDocument.querySelector('.modal-overlay, .command-palette-overlay') !== null;
+}
+
+function matches(binding: ShortcutBinding, event: ShortcutEvent): boolean {
+  // The recorder names Ctrl and the system key alike "Cmd"; a binding matches the platform's one alone.
+  const [commandDown, otherDown] = isMac ? [event.metaKey, event.ctrlKey] : [event.ctrlKey, event.metaKey];
+  const command = !otherDown && commandDown === Boolean(binding.ctrlOrCmd);
+  return (
+    command &&
+    Boolean(binding.shift) === event.shiftKey &&
+    Boolean(binding.alt) === event.altKey &&
+    binding.key.toLowerCase() === event.key.toLowerCase()
+  );
+}
 
 /** Runs the first binding that matches and cancels the event's default; false when none matched. */
 export function handleShortcut(
   event: ShortcutEvent,
   bindings: readonly ShortcutBinding[],
 ): boolean {
-  const commandDown = isMac ? event.metaKey : event.ctrlKey;
-  const binding = bindings.find(
-    (candidate) =>
-      (!candidate.ctrlOrCmd || commandDown) &&
-      (candidate.shift === undefined || candidate.shift === event.shiftKey) &&
-      (candidate.alt === undefined || candidate.alt === event.altKey) &&
-      candidate.key.toLowerCase() === event.key.toLowerCase(),
-  );
+  const binding = bindings.find((candidate) => matches(candidate, event));
   if (!binding) return false;
+  if (KEYS_OF_THE_FOCUSED_PLACE.has(binding.key.toLowerCase()) && keepsItsOwnKeys(event.target)) return false;
   event.preventDefault();
   binding.action();
   return true;
