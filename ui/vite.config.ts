@@ -1,8 +1,24 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import type { Plugin } from 'vite';
+
+// The editor's language services start their workers through one helper module, and that module
+// imports every editor feature for its side effects: the first language service to load would
+// bring back all that src/editor/monacoApi.ts leaves out. The page imports the features it shows
+// itself, so the helper keeps only its own code.
+const workerHelper = /monaco-editor\/esm\/vs\/internal\/common\/workers\.js$/;
+function editorFeaturesOnlyWherePageImportsThem(): Plugin {
+  return {
+    name: 'editor-features-only-where-page-imports-them',
+    transform(code, id) {
+      if (!workerHelper.test(id)) return null;
+      return { code: code.replace(/^import '[^']*';$/gm, ''), map: null };
+    },
+  };
+}
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), editorFeaturesOnlyWherePageImportsThem()],
   base: '/',
   build: {
     // The build folder names the output directory (--outDir); it lies outside ui/.

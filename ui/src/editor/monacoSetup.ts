@@ -1,7 +1,7 @@
 // Runs once, when the editor's chunk loads, before any editor exists: the editor comes from the
 // page's own bundle, and so do its workers. Nothing is fetched from outside.
 
-import * as monaco from 'monaco-editor';
+import { monaco } from './monacoApi';
 import { loader } from '@monaco-editor/react';
 import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
 import cssWorkerUrl from 'monaco-editor/languages/features/css/css.worker?worker&url';
