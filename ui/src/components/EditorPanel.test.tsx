@@ -5,7 +5,10 @@ import { currentTabText, releaseClosedTabModels, replaceTabText } from '../edito
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+vi.mock('../editor/monacoSetup', () => ({
+  configureLanguageServices: () => {},
+  editorLanguageFor: (_api: unknown, language: string) => language,
+}));
 
 function panelProps(fields: Partial<EditorPanelProps> = {}): EditorPanelProps {
   return {
