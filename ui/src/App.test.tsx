@@ -10,7 +10,10 @@ import { installFakeDisk } from './test/fakeDisk';
 import { FakeEditor } from './test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('./editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+vi.mock('./editor/monacoSetup', () => ({
+  configureLanguageServices: () => {},
+  editorLanguageFor: (_api: unknown, language: string) => language,
+}));
 
 const keyDown = (key: string, modifiers: Partial<KeyboardEventInit> = {}) =>
   fireEvent.keyDown(window, { key, ctrlKey: true, ...modifiers });

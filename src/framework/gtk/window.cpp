@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "framework/gtk/app.hpp"
+#include "framework/gtk/gl_probe.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/page_scripts.hpp"
 #include "framework/utf8_lossy.hpp"
@@ -105,6 +106,13 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   auto settings = g_object_ptr<WebKitSettings>::adopt(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  // Where OpenGL is the CPU's, compositing the page through it costs more than painting it
+  // directly: measured here, the editor is ready sooner, its web process holds about 140 MiB
+  // less, and key presses paint no later. GTK's own renderer stays (its CPU one paints keys
+  // several times later).
+  if (gl_renders_in_software()) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   // A WebDriver session can only drive a view made for automation; only test builds make one.
 #ifdef QORVEX_AUTOMATION
   const gboolean automation = TRUE;

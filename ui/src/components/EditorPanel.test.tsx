@@ -5,7 +5,11 @@ import { currentTabText, releaseClosedTabModels, replaceTabText } from '../edito
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+vi.mock('../editor/monacoSetup', () => ({
+  configureLanguageServices: () => {},
+  // Long texts are shown under a stand-in of their language: here, anything over 1,000 characters.
+  editorLanguageFor: (_api: unknown, language: string, length: number) => (length > 1000 ? `${language} (long)` : language),
+}));
 
 function panelProps(fields: Partial<EditorPanelProps> = {}): EditorPanelProps {
   return {
@@ -69,6 +73,15 @@ describe('creating the editor', () => {
     });
     expect(fakeApi.theme).toBe('vs-dark');
   });
+});
+
+test('a long text is shown under the stand-in of its language, also after the language changes', () => {
+  const { editor, show } = showPanel({ content: 'x'.repeat(1001), language: 'javascript' });
+  expect(editor.getModel()!.languageId).toBe('javascript (long)');
+  show({ language: 'typescript' });
+  expect(editor.getModel()!.languageId).toBe('typescript (long)');
+  show({ tabId: 'b', content: 'short', language: 'typescript' });
+  expect(editor.getModel()!.languageId).toBe('typescript');
 });
 
 describe('edits', () => {

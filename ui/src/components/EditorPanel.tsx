@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
-import { configureLanguageServices } from '../editor/monacoSetup';
+import { configureLanguageServices, editorLanguageFor } from '../editor/monacoSetup';
 import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from '../editor/tabModels';
 
 export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
@@ -90,13 +90,13 @@ export function EditorPanel(props: EditorPanelProps) {
   /** Shows the latest props' tab in the editor, its text and caret as the tab holds them. */
   function showTab(editor: CodeEditor, api: Api, reveal: boolean) {
     const tab = latest.current;
-    const model = modelForTab(api, tab.tabId, tab.content, tab.language);
+    const model = modelForTab(api, tab.tabId, tab.content, editorLanguageFor(api, tab.language, tab.content.length));
     switchingTabs.current = true;
     shownTabId.current = tab.tabId;
     knownCaret.current = { line: tab.cursorLine, column: tab.cursorColumn };
     try {
       editor.setModel(model);
-      api.editor.setModelLanguage(model, tab.language);
+      api.editor.setModelLanguage(model, editorLanguageFor(api, tab.language, model.getValueLength()));
       editor.setPosition({ lineNumber: tab.cursorLine, column: tab.cursorColumn });
       if (reveal) editor.revealLineInCenterIfOutsideViewport(tab.cursorLine);
     } finally {
@@ -151,7 +151,8 @@ export function EditorPanel(props: EditorPanelProps) {
 
   useEffect(() => {
     const model = editorRef.current?.getModel();
-    if (model && apiRef.current) apiRef.current.editor.setModelLanguage(model, language);
+    const api = apiRef.current;
+    if (model && api) api.editor.setModelLanguage(model, editorLanguageFor(api, language, model.getValueLength()));
   }, [language]);
 
   return (

@@ -6,7 +6,10 @@ import { resetAppBetweenTests, startApp } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+vi.mock('../editor/monacoSetup', () => ({
+  configureLanguageServices: () => {},
+  editorLanguageFor: (_api: unknown, language: string) => language,
+}));
 
 async function startWith(path: string, file: FakeFile) {
   const app = await startApp({ [path]: file }, { session: [{ path }] });

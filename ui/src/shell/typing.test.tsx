@@ -9,7 +9,10 @@ import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
+vi.mock('../editor/monacoSetup', () => ({
+  configureLanguageServices: () => {},
+  editorLanguageFor: (_api: unknown, language: string) => language,
+}));
 // The tab bar stands for the shell: it renders exactly when the shell does.
 const tabBar = vi.hoisted(() => ({ renders: 0 }));
 vi.mock('../components/TabBar', async (importOriginal) => {

@@ -1,0 +1,10 @@
+#pragma once
+// What draws OpenGL on this display: a GPU, or the CPU.
+
+namespace framework::gtk {
+
+// True when OpenGL on the default display is a software rasteriser, or missing. Asked once,
+// through a context of GTK's own display connection, after gtk_init.
+[[nodiscard]] bool gl_renders_in_software();
+
+}  // namespace framework::gtk
