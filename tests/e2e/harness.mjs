@@ -11,7 +11,8 @@
 // The binary comes from $QORVEX_EDITOR (ctest sets it to the test build, which
 // allows automation; the shipped build does not). $QORVEX_DRAG_SOURCE is a small
 // window that offers the files named on its command line for dragging
-// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs). $QORVEX_CLOSE_WINDOW
+// (tests/e2e/tools/drag_source.cpp; see drag_drop.test.mjs), and $QORVEX_WINDOW_DAMAGE
+// counts the drawing done to a window (tests/e2e/tools/window_damage.cpp). $QORVEX_CLOSE_WINDOW
 // sends a window the close request a window manager sends (tests/e2e/tools/close_window.cpp);
 // by default the one built beside the editor.
 

@@ -131,6 +131,7 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   gtk_window_set_decorated(self->window_, definition.decorations);
   gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
   g_object_ref(self->window_);
+  self->caret_blink_ = std::make_unique<CaretBlink>(self->window_);
   // WebKitGTK binds no zoom keys of its own, so with zoom hot keys off Ctrl+= and
   // Ctrl+- reach the page as plain key presses; nothing to switch off.
 
@@ -164,6 +165,7 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 }
 
 Window::~Window() {
+  caret_blink_.reset();
   if (window_) {
     gtk_window_destroy(window_);
     g_object_unref(window_);

@@ -16,6 +16,7 @@
 #include "framework/context.hpp"
 #include "framework/invoke.hpp"
 #include "framework/window.hpp"
+#include "framework/gtk/caret_blink.hpp"
 #include "framework/gtk/glib_ptr.hpp"
 
 namespace framework {
@@ -77,6 +78,7 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   std::string label_;
   GtkWindow* window_ = nullptr;     // owned by GTK's list of toplevels until destroyed
   WebKitWebView* view_ = nullptr;   // owned by window_
+  std::unique_ptr<CaretBlink> caret_blink_;  // released before window_
   std::string committed_uri_;
   std::set<std::string, std::less<>> listened_;
   std::uint64_t next_listener_id_ = 1;
