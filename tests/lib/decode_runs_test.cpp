@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/commands/decode.hpp"
+#include "lib/text/decode.hpp"
 
 namespace host::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "command_harness.hpp"
 #include "file_fixtures.hpp"
-#include "lib/commands/directory_listing.hpp"
+#include "lib/files/directory_listing.hpp"
 
 namespace host::testing {
 namespace {

@@ -190,11 +190,11 @@ TEST(WriteFileContent, AFailedWriteLeavesTheOldFileWhole) {
 TEST(WriteFileContent, RefusesPipesSocketsAndDevicesWithoutOpeningThem) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // nobody reads it: opening it would wait forever
-  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  framework::UniqueFd listening(::socket(AF_UNIX, SOCK_STREAM, 0));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strcpy(address.sun_path, dir.str("socket").c_str());
-  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   fs::create_symlink("pipe", dir / "link-to-pipe");
   const bool have_block_device = ::mknod((dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
 
@@ -214,7 +214,7 @@ TEST(WriteFileContent, RefusesPipesSocketsAndDevicesWithoutOpeningThem) {
     EXPECT_NE(result.output.find("\nFile write error: " + c.reason + "\n"), std::string::npos) << result.output;
   }
   if (!have_block_device) std::cout << "no block device could be made here; that case was not tried\n";
-  ::close(listening);
+  listening.reset();
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
@@ -348,8 +348,8 @@ TEST(WriteFileContent, ASaveRemovesOnlyItsOwnLeftoversThatNoSaveHolds) {
   fs::create_directory(dir / ".doc.txt.folderzz.tmp");
   // A save in progress (here: another process's) holds its file locked.
   write_bytes(dir / ".doc.txt.inflight.tmp", "partial");
-  const int held = ::open((dir / ".doc.txt.inflight.tmp").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  framework::UniqueFd held(::open((dir / ".doc.txt.inflight.tmp").c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
 
   auto result = write(dir.str("doc.txt"), "new");
   ASSERT_TRUE(result.answer.ok) << result.answer.json;
@@ -363,7 +363,7 @@ TEST(WriteFileContent, ASaveRemovesOnlyItsOwnLeftoversThatNoSaveHolds) {
   EXPECT_EQ(read_bytes(dir / ".doc.txt.inflight.tmp"), "partial");
 
   // Once the other save is gone (killed), the next save clears its file too.
-  ::close(held);
+  held.reset();
   EXPECT_TRUE(write(dir.str("doc.txt"), "newer").answer.ok);
   EXPECT_FALSE(fs::exists(dir / ".doc.txt.inflight.tmp"));
 }

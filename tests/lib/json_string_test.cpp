@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/commands/calling_convention.hpp"
-#include "lib/commands/json_string.hpp"
+#include "lib/json/json_string.hpp"
 
 namespace host::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "lib/commands/settings_store.hpp"
+#include "lib/settings/settings_store.hpp"
 #include "settings_store_fixture.hpp"
 
 namespace host::testing {

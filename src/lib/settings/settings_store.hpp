@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "framework/invoke.hpp"
-#include "lib/commands/settings_reader.hpp"
-#include "lib/commands/settings_record.hpp"
+#include "lib/settings/settings_reader.hpp"
+#include "lib/settings/settings_record.hpp"
 
 namespace host {
 

@@ -1,10 +1,11 @@
-#include "lib/commands/settings_writer.hpp"
+#include "lib/settings/settings_writer.hpp"
 
 #include <string_view>
 #include <vector>
 
-#include "lib/commands/double_text.hpp"
-#include "lib/commands/json_string.hpp"
+#include "lib/json/double_text.hpp"
+#include "lib/json/json_string.hpp"
+#include "lib/settings/settings_fields.hpp"
 
 namespace host {
 
@@ -73,45 +74,52 @@ class PrettyWriter {
   std::vector<std::size_t> counts_;  // members written so far, per open container
 };
 
+template <class Record>
+void write_record(PrettyWriter& w, const Record& record);
+
+template <class Value>
+void write_value(PrettyWriter& w, std::string_view key, const Value& value) {
+  if constexpr (std::is_same_v<Value, std::optional<bool>>) {
+    if (!value) return;  // no choice yet: left out
+    w.key(key);
+    w.boolean(*value);
+  } else {
+    w.key(key);
+    if constexpr (std::is_same_v<Value, std::string>) {
+      w.string(value);
+    } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
+      w.optional_string(value);
+    } else if constexpr (std::is_same_v<Value, bool>) {
+      w.boolean(value);
+    } else if constexpr (std::is_same_v<Value, std::vector<std::string>>) {
+      w.array(value, [&](const std::string& text) { w.string(text); });
+    } else if constexpr (std::is_same_v<Value, std::vector<SessionFile>>) {
+      w.array(value, [&](const SessionFile& file) { write_record(w, file); });
+    } else if constexpr (std::is_same_v<Value, std::unordered_map<std::string, std::string>>) {
+      w.object([&] {
+        for (const auto& [name, text] : value) {
+          w.key(name);
+          w.string(text);
+        }
+      });
+    } else {
+      w.number(value);
+    }
+  }
+}
+
+template <class Record>
+void write_record(PrettyWriter& w, const Record& record) {
+  w.object([&] {
+    for_each_field(fields_of<Record>(), [&](const auto& field) { write_value(w, field.key, record.*field.member); });
+  });
+}
+
 }  // namespace
 
-std::string settings_file_text(const AppSettings& s) {
+std::string settings_file_text(const AppSettings& settings) {
   PrettyWriter w;
-  w.object([&] {
-    w.key("theme"); w.string(s.theme);
-    w.key("fontFamily"); w.string(s.fontFamily);
-    w.key("fontSize"); w.number(s.fontSize);
-    w.key("wordWrap"); w.boolean(s.wordWrap);
-    w.key("recentFiles"); w.array(s.recentFiles, [&](const std::string& path) { w.string(path); });
-    w.key("lastSession"); w.array(s.lastSession, [&](const SessionFile& file) {
-      w.object([&] {
-        w.key("path"); w.string(file.path);
-        w.key("cursor_line"); w.number(file.cursor_line);
-        w.key("cursor_column"); w.number(file.cursor_column);
-        w.key("scroll_top"); w.number(file.scroll_top);
-        w.key("scroll_left"); w.number(file.scroll_left);
-        w.key("is_untitled"); w.boolean(file.is_untitled);
-      });
-    });
-    w.key("autosave"); w.string(s.autosave);
-    w.key("autosaveDelay"); w.number(s.autosaveDelay);
-    w.key("showMinimap"); w.boolean(s.showMinimap);
-    w.key("editorTheme"); w.string(s.editorTheme);
-    w.key("keybindings"); w.object([&] {
-      for (const auto& [command, keys] : s.keybindings) {
-        w.key(command);
-        w.string(keys);
-      }
-    });
-    w.key("sortJsonKeys"); w.boolean(s.sortJsonKeys);
-    w.key("openedFolder"); w.optional_string(s.openedFolder);
-    w.key("sidebarWidth"); w.number(s.sidebarWidth);
-    w.key("sidebarCollapsed"); w.boolean(s.sidebarCollapsed);
-    w.key("activeTabPath"); w.optional_string(s.activeTabPath);
-    if (s.enableColumnSelection) {
-      w.key("enableColumnSelection"); w.boolean(*s.enableColumnSelection);
-    }
-  });
+  write_record(w, settings);
   return w.take();
 }
 

@@ -12,8 +12,6 @@ namespace host {
 // else windows-1252. Never fails. Valid UTF-8 comes back in the same buffer.
 [[nodiscard]] std::string decode_document(std::string bytes);
 
-[[nodiscard]] bool is_valid_utf8(std::string_view bytes);
-[[nodiscard]] std::string decode_utf8(std::string_view bytes);
 [[nodiscard]] std::string decode_utf16(std::string_view bytes, bool big_endian);
 [[nodiscard]] std::string decode_windows1252(std::string_view bytes);
 

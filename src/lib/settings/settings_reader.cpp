@@ -1,9 +1,10 @@
-#include "lib/commands/settings_reader.hpp"
+#include "lib/settings/settings_reader.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "lib/commands/json_cursor.hpp"
+#include "lib/json/json_cursor.hpp"
+#include "lib/settings/settings_fields.hpp"
 
 namespace host {
 
@@ -11,18 +12,22 @@ namespace {
 
 enum class Source { file_text, argument };
 
-class RecordReader;
-
-// One key of a record: its name, whether a record may leave it out, how its
-// value is read into the record, and whether the array form holds it (keys
-// added after the array form was fixed are read by name only, and come last).
+// Each table's keys and presences, side by side for lookups by name and position.
 template <class Record>
-struct Field {
-  std::string_view key;
-  bool required;
-  void (*read)(RecordReader& reader, Record& record);
-  bool positional = true;
-};
+const auto& keys_of() {
+  static const auto keys = std::apply(
+      [](const auto&... field) { return std::array<std::string_view, sizeof...(field)>{field.key...}; },
+      fields_of<Record>());
+  return keys;
+}
+
+template <class Record>
+const auto& presences_of() {
+  static const auto presences = std::apply(
+      [](const auto&... field) { return std::array<Presence, sizeof...(field)>{field.presence...}; },
+      fields_of<Record>());
+  return presences;
+}
 
 // The records' rules over the cursor's values: object form with keys in any
 // order, unknown keys dropped and repeated ones refused; or array form with
@@ -64,57 +69,82 @@ class RecordReader : public JsonCursor {
     return items;
   }
 
-  template <class Record, std::size_t N>
-  Record record(const std::array<Field<Record>, N>& fields, std::string_view name) {
+  // Reads one value into `value` by its kind.
+  template <class Value>
+  void read_into(Value& value) {
+    if constexpr (std::is_same_v<Value, std::string>) value = string();
+    else if constexpr (std::is_same_v<Value, std::uint32_t>) value = u32();
+    else if constexpr (std::is_same_v<Value, double>) value = f64();
+    else if constexpr (std::is_same_v<Value, bool>) value = boolean();
+    else if constexpr (std::is_same_v<Value, std::vector<std::string>>) value = string_list();
+    else if constexpr (std::is_same_v<Value, std::vector<SessionFile>>) value = session_list();
+    else if constexpr (std::is_same_v<Value, std::unordered_map<std::string, std::string>>) value = string_map();
+    else if constexpr (std::is_same_v<Value, std::optional<std::string>>) value = optional_string();
+    else if constexpr (std::is_same_v<Value, std::optional<bool>>) value = boolean();  // a choice, never null
+    else static_assert(sizeof(Value) == 0, "a settings key of a kind the reader does not know");
+  }
+
+  template <class Record>
+  void read_member(Record& record, std::size_t index) {
+    visit_field(fields_of<Record>(), index, [&](const auto& field) { read_into(record.*field.member); });
+  }
+
+  template <class Record>
+  Record record(std::string_view name) {
     const std::string kind = "struct " + std::string(name);
     Record record;
     if (open_array_or_object(kind) == '{') {
-      object_members(record, fields);
+      object_members(record);
     } else {
-      array_members(record, fields, kind);
+      array_members(record, kind);
     }
     return record;
   }
 
-  template <class Record, std::size_t N>
-  void object_members(Record& record, const std::array<Field<Record>, N>& fields) {
+  template <class Record>
+  void object_members(Record& record) {
+    const auto& keys = keys_of<Record>();
+    const auto& presences = presences_of<Record>();
+    constexpr std::size_t N = field_count<decltype(fields_of<Record>())>;
     std::array<bool, N> seen{};
     bool first = true;
     while (auto key = next_key(first)) {
-      const auto* field = std::ranges::find(fields, *key, &Field<Record>::key);
-      if (field == fields.end()) {  // not ours: checked for syntax, then dropped
+      const auto* found = std::ranges::find(keys, *key);
+      if (found == keys.end()) {  // not ours: checked for syntax, then dropped
         colon();
         skip_value();
         continue;
       }
-      auto& was_seen = seen[static_cast<std::size_t>(field - fields.begin())];
-      if (was_seen) fail_in_object("duplicate field `" + *key + "`");
+      const auto index = static_cast<std::size_t>(found - keys.begin());
+      if (seen[index]) fail_in_object("duplicate field `" + *key + "`");
       colon();
-      field->read(*this, record);
-      was_seen = true;
+      read_member(record, index);
+      seen[index] = true;
     }
     for (std::size_t i = 0; i < N; ++i) {
-      if (fields[i].required && !seen[i]) {
-        fail_in_object("missing field `" + std::string(fields[i].key) + "`");
+      if (presences[i] == Presence::required && !seen[i]) {
+        fail_in_object("missing field `" + std::string(keys[i]) + "`");
       }
     }
     close_object();
   }
 
-  template <class Record, std::size_t Fields>
-  void array_members(Record& record, const std::array<Field<Record>, Fields>& fields, const std::string& kind) {
-    const auto positions = static_cast<std::size_t>(std::ranges::count_if(fields, &Field<Record>::positional));
+  template <class Record>
+  void array_members(Record& record, const std::string& kind) {
+    const auto& presences = presences_of<Record>();
+    const auto positions = static_cast<std::size_t>(
+        std::ranges::count_if(presences, [](Presence presence) { return presence != Presence::by_name_only; }));
     bool first = true;
     std::size_t count = 0;
     for (; count < positions; ++count) {
       if (!next_element(first)) {
-        if (fields[count].required) {
+        if (presences[count] == Presence::required) {
           fail_in_array("invalid length " + std::to_string(count) + ", expected " + kind + " with " +
                         std::to_string(positions) + " elements");
         }
         break;
       }
-      fields[count].read(*this, record);
+      read_member(record, count);
     }
     // Parsed JSON reports values beyond the last key by the array's length,
     // text by what follows the last one read.
@@ -129,38 +159,8 @@ class RecordReader : public JsonCursor {
   Source source_;
 };
 
-constexpr std::array<Field<SessionFile>, 6> kSessionFileFields{{
-    {"path", true, [](RecordReader& r, SessionFile& f) { f.path = r.string(); }},
-    {"cursor_line", true, [](RecordReader& r, SessionFile& f) { f.cursor_line = r.u32(); }},
-    {"cursor_column", true, [](RecordReader& r, SessionFile& f) { f.cursor_column = r.u32(); }},
-    {"scroll_top", false, [](RecordReader& r, SessionFile& f) { f.scroll_top = r.f64(); }},
-    {"scroll_left", false, [](RecordReader& r, SessionFile& f) { f.scroll_left = r.f64(); }},
-    {"is_untitled", false, [](RecordReader& r, SessionFile& f) { f.is_untitled = r.boolean(); }},
-}};
-
-constexpr std::array<Field<AppSettings>, 17> kAppSettingsFields{{
-    {"theme", true, [](RecordReader& r, AppSettings& s) { s.theme = r.string(); }},
-    {"fontFamily", true, [](RecordReader& r, AppSettings& s) { s.fontFamily = r.string(); }},
-    {"fontSize", true, [](RecordReader& r, AppSettings& s) { s.fontSize = r.u32(); }},
-    {"wordWrap", true, [](RecordReader& r, AppSettings& s) { s.wordWrap = r.boolean(); }},
-    {"recentFiles", true, [](RecordReader& r, AppSettings& s) { s.recentFiles = r.string_list(); }},
-    {"lastSession", true, [](RecordReader& r, AppSettings& s) { s.lastSession = r.session_list(); }},
-    {"autosave", false, [](RecordReader& r, AppSettings& s) { s.autosave = r.string(); }},
-    {"autosaveDelay", false, [](RecordReader& r, AppSettings& s) { s.autosaveDelay = r.u32(); }},
-    {"showMinimap", false, [](RecordReader& r, AppSettings& s) { s.showMinimap = r.boolean(); }},
-    {"editorTheme", false, [](RecordReader& r, AppSettings& s) { s.editorTheme = r.string(); }},
-    {"keybindings", false, [](RecordReader& r, AppSettings& s) { s.keybindings = r.string_map(); }},
-    {"sortJsonKeys", false, [](RecordReader& r, AppSettings& s) { s.sortJsonKeys = r.boolean(); }},
-    {"openedFolder", false, [](RecordReader& r, AppSettings& s) { s.openedFolder = r.optional_string(); }},
-    {"sidebarWidth", false, [](RecordReader& r, AppSettings& s) { s.sidebarWidth = r.u32(); }},
-    {"sidebarCollapsed", false, [](RecordReader& r, AppSettings& s) { s.sidebarCollapsed = r.boolean(); }},
-    {"activeTabPath", false, [](RecordReader& r, AppSettings& s) { s.activeTabPath = r.optional_string(); }},
-    {"enableColumnSelection", false, [](RecordReader& r, AppSettings& s) { s.enableColumnSelection = r.boolean(); },
-     false},
-}};
-
-AppSettings RecordReader::settings() { return record(kAppSettingsFields, "AppSettings"); }
-SessionFile RecordReader::session_file() { return record(kSessionFileFields, "SessionFile"); }
+AppSettings RecordReader::settings() { return record<AppSettings>("AppSettings"); }
+SessionFile RecordReader::session_file() { return record<SessionFile>("SessionFile"); }
 
 // Reads one whole text with `read`; faults in file text carry their place.
 template <class Value>

@@ -1,4 +1,4 @@
-#include "lib/commands/os_error.hpp"
+#include "lib/files/os_error.hpp"
 
 #include <cerrno>
 #include <system_error>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/commands/decode.hpp"
+#include "framework/utf8.hpp"
 
-namespace host::testing {
+namespace framework {
 namespace {
 
 // Well-formed UTF-8 by the rules themselves: shortest form, no surrogates, at most U+10FFFF.
@@ -68,4 +68,4 @@ TEST(Utf8Validation, LongAsciiWithOneFaultNearTheEnd) {
 }
 
 }  // namespace
-}  // namespace host::testing
+}  // namespace framework

@@ -1,4 +1,4 @@
-#include "lib/commands/canonical_path.hpp"
+#include "lib/files/canonical_path.hpp"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "lib/commands/file_times.hpp"
+#include "lib/files/file_times.hpp"
 
 #include <sys/stat.h>
 
-#include "lib/commands/os_error.hpp"
-#include "lib/commands/path_guard.hpp"
+#include "lib/files/os_error.hpp"
+#include "lib/files/path_guard.hpp"
 
 namespace host {
 

@@ -24,8 +24,8 @@ struct SessionFile {
   bool operator==(const SessionFile&) const = default;
 };
 
-// Everything the editor remembers between runs. Members are in file order.
-// A default-constructed record holds, for the keys a stored file may leave
+// Everything the editor remembers between runs; settings_fields.hpp lists
+// the keys, their order in the file and their kinds. A default-constructed record holds, for the keys a stored file may leave
 // out, the values such a file yields (`autosave` empty, not "off"); the
 // built-in defaults for a missing file come from default_app_settings().
 struct AppSettings {

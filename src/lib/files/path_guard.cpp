@@ -1,12 +1,12 @@
-#include "lib/commands/path_guard.hpp"
+#include "lib/files/path_guard.hpp"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "lib/commands/canonical_path.hpp"
-#include "lib/commands/os_error.hpp"
+#include "lib/files/canonical_path.hpp"
+#include "lib/files/os_error.hpp"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "lib/commands/settings_store.hpp"
+#include "lib/settings/settings_store.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "lib/commands/atomic_file.hpp"
-#include "lib/commands/decode.hpp"
-#include "lib/commands/document_files.hpp"
-#include "lib/commands/os_error.hpp"
-#include "lib/commands/path_guard.hpp"
-#include "lib/commands/settings_writer.hpp"
+#include "framework/utf8.hpp"
+#include "lib/files/atomic_file.hpp"
+#include "lib/files/file_read.hpp"
+#include "lib/files/os_error.hpp"
+#include "lib/files/path_guard.hpp"
+#include "lib/settings/settings_writer.hpp"
 
 namespace host {
 
@@ -56,7 +56,7 @@ std::expected<std::optional<AppSettings>, LoadFailure> load(const std::filesyste
   }
   auto bytes = read_whole_file(file, size, kMaxSettingsSize);
   if (!bytes) return std::unexpected(LoadFailure{"Failed to read settings: " + bytes.error(), bytes.error(), {}});
-  if (!is_valid_utf8(*bytes)) {
+  if (!framework::is_valid_utf8(*bytes)) {
     return std::unexpected(LoadFailure{"Failed to read settings: stream did not contain valid UTF-8", {},
                                        std::move(*bytes)});
   }

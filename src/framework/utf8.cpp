@@ -1,45 +1,17 @@
-#include "lib/commands/decode.hpp"
+#include "framework/utf8.hpp"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
-namespace host {
+namespace framework {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Writes `cp` as UTF-8 at `p`; returns the end of what it wrote.
-char* put_utf8(char* p, char32_t cp) {
-  if (cp < 0x80) {
-    *p++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *p++ = static_cast<char>(0xC0 | (cp >> 6));
-    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *p++ = static_cast<char>(0xE0 | (cp >> 12));
-    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *p++ = static_cast<char>(0xF0 | (cp >> 18));
-    *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return p;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  char buffer[4];
-  out.append(buffer, put_utf8(buffer, cp));
-}
 
 // Length of the ASCII run at the start of `bytes`, eight bytes at a time.
 std::size_t ascii_prefix(const unsigned char* bytes, std::size_t size) {
@@ -72,8 +44,8 @@ LeadByte classify_lead(unsigned char lead) {
   return {0, 0, 0};
 }
 
-// Length of the well-formed sequence starting at bytes[i], or the length of
-// its maximal malformed subpart (at least 1) with `valid` false.
+// Length of the well-formed multi-byte sequence starting at bytes[i], or the
+// length of its maximal malformed subpart (at least 1) with `valid` false.
 std::size_t scan_sequence(const unsigned char* bytes, std::size_t size, std::size_t i, bool& valid) {
   const LeadByte lead = classify_lead(bytes[i]);
   valid = false;
@@ -92,43 +64,6 @@ std::size_t scan_sequence(const unsigned char* bytes, std::size_t size, std::siz
   valid = true;
   return length;
 }
-
-// windows-1252's 0x80..0x9F; the five bytes it leaves open map to the C1 controls.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// A character's UTF-8 bytes, padded to four so they can be copied as one word.
-struct Utf8Form {
-  std::array<char, 4> bytes;
-  std::size_t length;
-};
-
-constexpr Utf8Form utf8_form(char32_t cp) {
-  Utf8Form form{};
-  if (cp < 0x80) {
-    form.bytes = {static_cast<char>(cp)};
-    form.length = 1;
-  } else if (cp < 0x800) {
-    form.bytes = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    form.length = 2;
-  } else {
-    form.bytes = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                  static_cast<char>(0x80 | (cp & 0x3F))};
-    form.length = 3;
-  }
-  return form;
-}
-
-// Every windows-1252 byte as UTF-8.
-constexpr auto kWindows1252Utf8 = [] {
-  std::array<Utf8Form, 256> table{};
-  for (char32_t byte = 0; byte < 256; ++byte) {
-    table[byte] = utf8_form(byte >= 0x80 && byte < 0xA0 ? char32_t{kWindows1252High[byte - 0x80]} : byte);
-  }
-  return table;
-}();
 
 bool is_valid_utf8_scalar(std::string_view text) {
   // The same rules as scan_sequence, unrolled per sequence length.
@@ -250,6 +185,22 @@ __attribute__((target("avx2"))) std::optional<std::size_t> valid_utf8_prefix_avx
 
 }  // namespace
 
+Utf8Sequence utf8_sequence(std::string_view bytes) {
+  if (static_cast<unsigned char>(bytes[0]) < 0x80) return {1, true};
+  bool valid = false;
+  const std::size_t length =
+      scan_sequence(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, valid);
+  return {length, valid};
+}
+
+char32_t utf8_code_point(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  const std::size_t length = sequence.size();
+  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+  return cp;
+}
+
 bool is_valid_utf8(std::string_view text) {
 #if defined(__x86_64__)
   static const bool has_avx2 = __builtin_cpu_supports("avx2");
@@ -261,7 +212,7 @@ bool is_valid_utf8(std::string_view text) {
   return is_valid_utf8_scalar(text);
 }
 
-std::string decode_utf8(std::string_view text) {
+std::string utf8_lossy(std::string_view text) {
   if (is_valid_utf8(text)) return std::string(text);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
@@ -278,120 +229,11 @@ std::string decode_utf8(std::string_view text) {
     if (valid) {
       out.append(text.substr(i, length));
     } else {
-      append_utf8(out, kReplacement);
+      append_utf8(out, kReplacementCharacter);
     }
     i += length;
   }
   return out;
 }
 
-std::string decode_utf16(std::string_view text, bool big_endian) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t units = text.size() / 2;
-  // In memory order, four units are ASCII when every high byte is zero and
-  // every low byte is below 0x80.
-  const std::uint64_t non_ascii = big_endian ? 0x80FF80FF80FF80FFULL : 0xFF80FF80FF80FF80ULL;
-  const std::size_t low = big_endian ? 1 : 0;
-  std::string out;
-  // Each unit gives at most three bytes (a pair gives four for two units).
-  out.resize_and_overwrite(units * 3 + 3, [&](char* start, std::size_t) {
-    char* p = start;
-    char16_t lead_surrogate = 0;
-    std::size_t u = 0;
-    while (u < units) {
-      if (lead_surrogate == 0 && u + 4 <= units) {
-        std::uint64_t four;
-        std::memcpy(&four, bytes + 2 * u, 8);
-        if ((four & non_ascii) == 0) {
-          for (std::size_t k = 0; k < 4; ++k) p[k] = static_cast<char>(bytes[2 * (u + k) + low]);
-          p += 4;
-          u += 4;
-          continue;
-        }
-      }
-      const unsigned char a = bytes[2 * u];
-      const unsigned char b = bytes[2 * u + 1];
-      ++u;
-      const char16_t unit = big_endian ? static_cast<char16_t>(a << 8 | b) : static_cast<char16_t>(b << 8 | a);
-      if (lead_surrogate != 0) {
-        const char16_t lead = std::exchange(lead_surrogate, 0);
-        if (unit >= 0xDC00 && unit <= 0xDFFF) {
-          p = put_utf8(p, 0x10000 + ((char32_t{lead} - 0xD800) << 10) + (unit - 0xDC00));
-          continue;
-        }
-        p = put_utf8(p, kReplacement);  // the unit itself is decoded below
-      }
-      if (unit >= 0xD800 && unit <= 0xDBFF) {
-        lead_surrogate = unit;
-      } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        p = put_utf8(p, kReplacement);
-      } else {
-        p = put_utf8(p, unit);
-      }
-    }
-    // A lone last byte and a lead surrogate left open end in one replacement.
-    if (lead_surrogate != 0 || text.size() % 2 != 0) p = put_utf8(p, kReplacement);
-    return static_cast<std::size_t>(p - start);
-  });
-  return out;
-}
-
-std::string decode_windows1252(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  auto ascii_word = [&](std::size_t i) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    return (word & 0x8080808080808080ULL) == 0;
-  };
-  // Count first, so the text is allocated once, exactly.
-  std::size_t length = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    if (ascii_word(i)) {
-      length += 8;
-    } else {
-      for (std::size_t k = i; k < i + 8; ++k) length += kWindows1252Utf8[bytes[k]].length;
-    }
-  }
-  for (; i < size; ++i) length += kWindows1252Utf8[bytes[i]].length;
-  std::string out;
-  // Every character is written as four bytes and the end moved by its length: three spare bytes.
-  out.resize_and_overwrite(length + 3, [&](char* start, std::size_t) {
-    char* p = start;
-    auto put = [&](unsigned char byte) {
-      const Utf8Form& form = kWindows1252Utf8[byte];
-      std::memcpy(p, form.bytes.data(), 4);
-      p += form.length;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      if (ascii_word(i)) {
-        std::memcpy(p, bytes + i, 8);
-        p += 8;
-      } else {
-        for (std::size_t k = i; k < i + 8; ++k) put(bytes[k]);
-      }
-    }
-    for (; i < size; ++i) put(bytes[i]);
-    return length;
-  });
-  return out;
-}
-
-std::string decode_document(std::string bytes) {
-  const std::string_view view = bytes;
-  if (view.starts_with("\xFF\xFE")) return decode_utf16(view.substr(2), false);
-  if (view.starts_with("\xFE\xFF")) return decode_utf16(view.substr(2), true);
-  const bool marked = view.starts_with("\xEF\xBB\xBF");
-  const std::string_view body = view.substr(marked ? 3 : 0);
-  // UTF-8 without a single replacement is the bytes as they are, so valid
-  // text keeps the buffer it was read into.
-  if (is_valid_utf8(body)) {
-    if (marked) bytes.erase(0, 3);
-    return bytes;
-  }
-  return marked ? decode_utf8(body) : decode_windows1252(body);
-}
-
-}  // namespace host
+}  // namespace framework

@@ -1,4 +1,4 @@
-#include "lib/commands/json_cursor.hpp"
+#include "lib/json/json_cursor.hpp"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -7,11 +7,14 @@
 #include <cmath>
 #include <limits>
 
-#include "lib/commands/double_text.hpp"
+#include "framework/utf8.hpp"
+#include "lib/json/double_text.hpp"
 
 namespace host {
 
 namespace {
+
+using framework::append_utf8;
 
 // The reader's own words, as the page and the user see them.
 constexpr std::string_view kEofValue = "EOF while parsing a value";
@@ -66,24 +69,6 @@ std::string quoted_for_message(std::string_view text) {
   }
   out += '"';
   return out;
-}
-
-void append_utf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // JSON number text to double, whatever locale the process has switched to.

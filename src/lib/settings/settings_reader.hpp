@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lib/commands/command_args.hpp"
-#include "lib/commands/settings_record.hpp"
+#include "lib/settings/settings_record.hpp"
 
 namespace host {
 

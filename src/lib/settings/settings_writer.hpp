@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lib/commands/settings_record.hpp"
+#include "lib/settings/settings_record.hpp"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "lib/commands/atomic_file.hpp"
+#include "lib/files/atomic_file.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,38 +13,13 @@
 #include <random>
 #include <utility>
 
-#include "lib/commands/canonical_path.hpp"
-#include "lib/commands/os_error.hpp"
+#include "framework/unique_fd.hpp"
+#include "lib/files/canonical_path.hpp"
+#include "lib/files/os_error.hpp"
 
 namespace host {
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] explicit operator bool() const { return fd_ >= 0; }
-  // Closes now, so that a failure of the close itself is seen; errno on failure.
-  [[nodiscard]] int close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Temporary names: "." + the target's name + "." + kSuffixLength letters or
 // digits + ".tmp". The target's part is cut short where the whole would not
@@ -101,8 +76,8 @@ std::expected<void, std::string> write_in_place(const std::filesystem::path& tar
   // Not blocking, should the path have become a named pipe since it was looked
   // at. For reading too where allowed: where the file system cannot reserve
   // room itself, the reservation reads what it must not overwrite.
-  FileDescriptor file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-  if (!file && errno == EACCES) file = FileDescriptor(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  framework::UniqueFd file(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  if (!file && errno == EACCES) file = framework::UniqueFd(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) return std::unexpected(last_os_error());
   struct stat facts {};
   if (::fstat(file.get(), &facts) != 0) return std::unexpected(last_os_error());
@@ -123,7 +98,7 @@ std::expected<void, std::string> write_in_place(const std::filesystem::path& tar
 
 struct TempFile {
   std::filesystem::path path;
-  FileDescriptor file;  // holds the file's lock until the write is over
+  framework::UniqueFd file;  // holds the file's lock until the write is over
 };
 
 // A new, empty, dot-named file (hidden from listings) beside `target`, locked
@@ -133,7 +108,7 @@ std::expected<TempFile, int> create_temp_beside(const std::filesystem::path& tar
   const std::string prefix = "." + std::string(temporary_stem(target.filename().native())) + ".";
   for (int attempt = 0; attempt < 8; ++attempt) {
     auto candidate = target.parent_path() / (prefix + random_suffix() + std::string(kTemporaryEnd));
-    FileDescriptor file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    framework::UniqueFd file(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
     if (!file) {
       if (errno == EEXIST) continue;
       return std::unexpected(errno);
@@ -166,7 +141,7 @@ void remove_leftovers(const std::filesystem::path& target) {
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (!is_temporary_name_for(name, target_name)) continue;
-    FileDescriptor file(::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    framework::UniqueFd file(::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     if (!file || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;  // a write in progress
@@ -181,7 +156,7 @@ void remove_leftovers(const std::filesystem::path& target) {
 
 void sync_folder_of(const std::filesystem::path& target) {
   auto folder = target.parent_path();
-  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  framework::UniqueFd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir) (void)::fsync(dir.get());  // durability of the rename only; the data is already safe
 }
 

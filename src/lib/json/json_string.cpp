@@ -1,4 +1,4 @@
-#include "lib/commands/json_string.hpp"
+#include "lib/json/json_string.hpp"
 
 #include <cstdint>
 #include <cstring>

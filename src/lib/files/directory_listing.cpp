@@ -1,4 +1,4 @@
-#include "lib/commands/directory_listing.hpp"
+#include "lib/files/directory_listing.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <memory>
 
-#include "lib/commands/decode.hpp"
-#include "lib/commands/file_times.hpp"
-#include "lib/commands/os_error.hpp"
-#include "lib/commands/path_guard.hpp"
+#include "framework/utf8.hpp"
+#include "lib/files/file_times.hpp"
+#include "lib/files/os_error.hpp"
+#include "lib/files/path_guard.hpp"
 
 namespace host {
 
@@ -54,7 +54,7 @@ std::expected<std::vector<FileEntry>, std::string> walk_directory(const std::fil
   Directory dir(::opendir(directory.c_str()));
   if (!dir) return std::unexpected("Failed to read directory: " + last_os_error());
 
-  const bool folder_is_text = is_valid_utf8(directory.native());
+  const bool folder_is_text = framework::is_valid_utf8(directory.native());
   std::vector<FileEntry> entries;
   for (;;) {
     errno = 0;
@@ -65,7 +65,7 @@ std::expected<std::vector<FileEntry>, std::string> walk_directory(const std::fil
     }
     const std::string_view raw_name = record->d_name;
     if (raw_name == "." || raw_name == "..") continue;
-    const bool name_is_text = is_valid_utf8(raw_name);
+    const bool name_is_text = framework::is_valid_utf8(raw_name);
     if (name_is_text && raw_name.starts_with('.')) continue;
 
     // Linux's records carry no size or time, so one lstat per entry, relative
@@ -80,7 +80,7 @@ std::expected<std::vector<FileEntry>, std::string> walk_directory(const std::fil
       entry.modified = as_optional(to_file_time(facts.st_mtim));
     }
     ++counter;
-    entry.path = name_is_text && folder_is_text ? native_path : decode_utf8(native_path);
+    entry.path = name_is_text && folder_is_text ? native_path : framework::utf8_lossy(native_path);
     const bool descend = recursive && entry.is_directory;
     entries.push_back(std::move(entry));
     if (descend) {

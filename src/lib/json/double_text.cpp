@@ -1,4 +1,4 @@
-#include "lib/commands/double_text.hpp"
+#include "lib/json/double_text.hpp"
 
 #include <array>
 #include <charconv>
