@@ -31,11 +31,10 @@ nlohmann::json file_list_paths(const GValue* value) {
   nlohmann::json paths = nlohmann::json::array();
   if (!value || !G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) return paths;
   auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
-  GSList* files = gdk_file_list_get_files(list);
-  for (GSList* item = files; item; item = item->next) {
+  const owned_ptr<GSList, g_slist_free> files(gdk_file_list_get_files(list));  // the list only, not its files
+  for (GSList* item = files.get(); item; item = item->next) {
     if (g_str_ptr path{g_file_get_path(G_FILE(item->data))}) paths.push_back(utf8_lossy(path.get()));
   }
-  g_slist_free(files);
   return paths;
 }
 
