@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "bench_support.hpp"
-#include "lib/commands/directory_listing.hpp"
-#include "lib/commands/file_times.hpp"
+#include "lib/files/directory_listing.hpp"
+#include "lib/files/file_times.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "bench_support.hpp"
+#include "framework/unique_fd.hpp"
 #include "lib/commands/document_files.hpp"
 
 namespace {
@@ -54,9 +55,8 @@ void RawRead(benchmark::State& state) {
     const auto size = fs::file_size(path);
     std::string buffer;
     buffer.resize_and_overwrite(size, [&](char* data, std::size_t n) {
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      const ssize_t got = ::read(fd, data, n);
-      ::close(fd);
+      const framework::UniqueFd fd(::open(path.c_str(), O_RDONLY));
+      const ssize_t got = ::read(fd.get(), data, n);
       return got < 0 ? 0 : static_cast<std::size_t>(got);
     });
     benchmark::DoNotOptimize(buffer);

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.hpp"
-#include "lib/commands/settings_reader.hpp"
-#include "lib/commands/settings_store.hpp"
-#include "lib/commands/settings_writer.hpp"
+#include "lib/settings/settings_reader.hpp"
+#include "lib/settings/settings_store.hpp"
+#include "lib/settings/settings_writer.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/content_security_policy.hpp"
 #include "framework/content_type.hpp"
-#include "framework/utf8_lossy.hpp"
+#include "framework/utf8.hpp"
 
 namespace framework {
 

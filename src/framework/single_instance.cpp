@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "framework/utf8_lossy.hpp"
+#include "framework/utf8.hpp"
 
 namespace framework::single_instance {
 namespace {
@@ -118,12 +118,12 @@ std::string current_dir_text() {
   return cwd.native();
 }
 
-std::expected<std::optional<int>, std::string> try_lock(const std::filesystem::path& lock_file) {
-  const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected(os_reason(errno));
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+std::expected<std::optional<UniqueFd>, std::string> try_lock(const std::filesystem::path& lock_file) {
+  UniqueFd fd(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd) return std::unexpected(os_reason(errno));
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return std::optional(std::move(fd));
   const int error = errno;
-  ::close(fd);
+  fd.reset();
   if (error == EWOULDBLOCK) return std::nullopt;
   return std::unexpected(os_reason(error));
 }
@@ -131,63 +131,51 @@ std::expected<std::optional<int>, std::string> try_lock(const std::filesystem::p
 bool hand_over(const std::filesystem::path& socket_file, const Frame& frame) {
   const auto address = socket_address(socket_file);
   if (!address) return false;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  bool handed = false;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
-    char ack = 0;
-    handed = write_all(fd, encode_frame(frame)) && read_all(fd, &ack, 1);
-  }
-  ::close(fd);
-  return handed;
+  const UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return false;
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) return false;
+  char ack = 0;
+  return write_all(fd.get(), encode_frame(frame)) && read_all(fd.get(), &ack, 1);
 }
 
-std::expected<int, std::string> listen_at(const std::filesystem::path& socket_file) {
+std::expected<UniqueFd, std::string> listen_at(const std::filesystem::path& socket_file) {
   const auto address = socket_address(socket_file);
   if (!address) return std::unexpected("socket path too long: " + socket_file.string());
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return std::unexpected(os_reason(errno));
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd) return std::unexpected(os_reason(errno));
   // Only the lock holder gets here, so a file left at the path is a dead instance's.
   ::unlink(socket_file.c_str());
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::listen(fd, 8) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return std::unexpected(os_reason(error));
+  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+      ::listen(fd.get(), 8) != 0) {
+    return std::unexpected(os_reason(errno));
   }
   ::chmod(socket_file.c_str(), 0600);
   return fd;
 }
 
 void acknowledge(Peer& peer) {
-  if (peer.fd < 0) return;
+  if (!peer.fd) return;
   // One byte into an empty socket buffer: never waits.
-  (void)::send(peer.fd, "\1", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::close(std::exchange(peer.fd, -1));
+  (void)::send(peer.fd.get(), "\1", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  peer.fd.reset();
 }
 
-Listener::Listener(int listen_fd) : listen_fd_(listen_fd) {}
-
-Listener::~Listener() {
-  for (const auto& [fd, connection] : connections_) ::close(fd);
-  ::close(listen_fd_);
-}
+Listener::Listener(UniqueFd listen_fd) : listen_fd_(std::move(listen_fd)) {}
 
 std::vector<int> Listener::accept_waiting(Clock::time_point now) {
   std::vector<int> taken;
   while (accepting()) {
-    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
+    UniqueFd fd(::accept4(listen_fd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!fd) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       break;  // nothing more waiting (or the socket failed: the main loop tries again)
     }
     ucred peer{};
     socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
-      ::close(fd);
-      continue;
-    }
-    connections_.emplace(fd, Connection{now + handshake_time, {}});
-    taken.push_back(fd);
+    if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) continue;
+    const int number = fd.get();
+    connections_.emplace(number, Connection{std::move(fd), now + handshake_time, {}});
+    taken.push_back(number);
   }
   return taken;
 }
@@ -206,8 +194,9 @@ Listener::Progress Listener::read_from(int fd) {
     auto progress = parse_frame(received, max_frame_length);
     if (progress.refused) break;
     if (progress.frame) {
+      Peer peer{std::move(found->second.fd), std::move(*progress.frame)};
       connections_.erase(found);
-      return {.finished = true, .peer = Peer{fd, std::move(*progress.frame)}};
+      return {.finished = true, .peer = std::move(peer)};
     }
   }
   close_connection(fd);
@@ -231,9 +220,6 @@ std::optional<Listener::Clock::time_point> Listener::next_deadline() const {
   return earliest;
 }
 
-void Listener::close_connection(int fd) {
-  connections_.erase(fd);
-  ::close(fd);
-}
+void Listener::close_connection(int fd) { connections_.erase(fd); }
 
 }  // namespace framework::single_instance

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/unique_fd.hpp"
+
 namespace framework::single_instance {
 
 inline constexpr std::uint32_t launch_tag = 1542;
@@ -55,18 +57,18 @@ inline constexpr std::size_t max_frame_length = 1 << 20;
 
 // Takes the lock without waiting. A descriptor to keep open for the life of the
 // process when this is the first instance; nothing when another instance holds it.
-[[nodiscard]] std::expected<std::optional<int>, std::string> try_lock(const std::filesystem::path& lock_file);
+[[nodiscard]] std::expected<std::optional<UniqueFd>, std::string> try_lock(const std::filesystem::path& lock_file);
 
 // Second instance: sends the frame and waits for the acknowledgement. False
 // when nobody listens (the first instance is starting or closing).
 [[nodiscard]] bool hand_over(const std::filesystem::path& socket_file, const Frame& frame);
 
 // First instance: a listening socket bound at `socket_file` (a stale file is replaced).
-[[nodiscard]] std::expected<int, std::string> listen_at(const std::filesystem::path& socket_file);
+[[nodiscard]] std::expected<UniqueFd, std::string> listen_at(const std::filesystem::path& socket_file);
 
 // A connection whose frame has arrived, left open for the acknowledgement.
 struct Peer {
-  int fd = -1;
+  UniqueFd fd;
   Frame frame;
 };
 // Answers the peer that its frame was handled, and closes the connection.
@@ -84,12 +86,11 @@ class Listener {
   static constexpr std::size_t max_in_progress = 8;
   static constexpr Clock::duration handshake_time = std::chrono::seconds(2);
 
-  explicit Listener(int listen_fd);  // owns the socket, which must be non-blocking
-  ~Listener();
+  explicit Listener(UniqueFd listen_fd);  // the socket must be non-blocking
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;
 
-  [[nodiscard]] int listen_fd() const { return listen_fd_; }
+  [[nodiscard]] int listen_fd() const { return listen_fd_.get(); }
   // Whether another connection may be taken on now.
   [[nodiscard]] bool accepting() const { return connections_.size() < max_in_progress; }
   [[nodiscard]] std::size_t in_progress() const { return connections_.size(); }
@@ -112,13 +113,14 @@ class Listener {
 
  private:
   struct Connection {
+    UniqueFd fd;
     Clock::time_point deadline;
     std::string received;
   };
   void close_connection(int fd);
 
-  int listen_fd_;
-  std::map<int, Connection> connections_;
+  UniqueFd listen_fd_;
+  std::map<int, Connection> connections_;  // by descriptor
 };
 
 }  // namespace framework::single_instance

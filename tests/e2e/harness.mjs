@@ -248,31 +248,21 @@ export async function call(driver, cmd, args = {}) {
 
 const settingsPath = (configDir) => join(configDir, 'com.brenlow.qorvex', 'settings.json');
 
+// The host's settings keys with the values of a fresh record; a key without
+// one (the column selection choice) is stored only once chosen.
+const settingsFields = JSON.parse(
+  readFileSync(new URL('../../src/lib/settings/settings_fields.json', import.meta.url), 'utf8'),
+);
+const defaultSettings = () =>
+  Object.fromEntries(settingsFields.AppSettings.filter((f) => 'default' in f).map((f) => [f.key, f.default]));
+
 /**
  * Writes a complete settings file for the user of `configDir`; `fields` override the defaults.
  * `enableColumnSelection` is stored only once chosen, so it is a field to add, not a default.
  */
 export function writeSettings(configDir, fields) {
   mkdirSync(join(configDir, 'com.brenlow.qorvex'), { recursive: true });
-  const settings = {
-    theme: 'dark',
-    fontFamily: 'Consolas',
-    fontSize: 14,
-    wordWrap: false,
-    recentFiles: [],
-    lastSession: [],
-    autosave: 'off',
-    autosaveDelay: 2000,
-    showMinimap: false,
-    editorTheme: 'vs-dark',
-    keybindings: {},
-    sortJsonKeys: false,
-    openedFolder: null,
-    sidebarWidth: 250,
-    sidebarCollapsed: false,
-    activeTabPath: null,
-    ...fields,
-  };
+  const settings = { ...defaultSettings(), ...fields };
   writeFileSync(settingsPath(configDir), JSON.stringify(settings, null, 2));
 }
 

@@ -89,10 +89,9 @@ TEST_F(Handshake, OnlyOneHolderOfTheLockAtATime) {
   auto second = try_lock(lock);
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->has_value());
-  ::close(**first);
+  first->reset();
   auto third = try_lock(lock);
   ASSERT_TRUE(third && third->has_value());  // released with its holder
-  ::close(**third);
 }
 
 TEST_F(Handshake, SecondLaunchWaitsForTheAcknowledgementOfTheListener) {
@@ -102,7 +101,7 @@ TEST_F(Handshake, SecondLaunchWaitsForTheAcknowledgementOfTheListener) {
 
   auto listening = listen_at(socket_file);
   ASSERT_TRUE(listening) << listening.error();
-  Listener listener(*listening);
+  Listener listener(std::move(*listening));
   std::optional<Frame> heard;
   std::thread first_instance([&] {
     // The listening socket is non-blocking, as the main loop watches it.
@@ -135,30 +134,30 @@ class ListenerTest : public Handshake {
     Handshake::SetUp();
     auto listening = listen_at(dir_ / "id-siw");
     ASSERT_TRUE(listening) << listening.error();
-    listener_.emplace(*listening);
+    listener_.emplace(std::move(*listening));
   }
   void TearDown() override {
-    for (const int fd : peers_) ::close(fd);
+    peers_.clear();
     listener_.reset();
     Handshake::TearDown();
   }
 
   int connect_peer() {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = (dir_ / "id-siw").string();
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    peers_.push_back(fd);
-    return fd;
+    EXPECT_EQ(::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    peers_.push_back(std::move(fd));
+    return peers_.back().get();
   }
   static void send_bytes(int fd, std::string_view bytes) {
     ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
 
   std::optional<Listener> listener_;
-  std::vector<int> peers_;
+  std::vector<UniqueFd> peers_;
   const Listener::Clock::time_point start_ = Listener::Clock::now();
 };
 

@@ -13,7 +13,7 @@
 
 #include "framework/invoke.hpp"
 #include "lib/commands/command_args.hpp"
-#include "lib/commands/settings_reader.hpp"
+#include "lib/settings/settings_reader.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "lib/commands/settings_reader.hpp"
-#include "lib/commands/settings_writer.hpp"
+#include "lib/settings/settings_reader.hpp"
+#include "lib/settings/settings_writer.hpp"
 
 namespace {
 

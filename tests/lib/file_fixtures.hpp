@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/unique_fd.hpp"
+
 namespace host::testing {
 
 namespace fs = std::filesystem;
@@ -101,19 +103,17 @@ class SmallDisk {
 
   // Grows `name` until the disk has no block left.
   void fill_blocks(const fs::path& name) const {
-    const int fd = ::open((where_ / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error("cannot create a filler file");
+    const framework::UniqueFd fd(::open((where_ / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (!fd) throw std::runtime_error("cannot create a filler file");
     const std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
+    while (::write(fd.get(), block.data(), block.size()) > 0) {
     }
-    ::close(fd);
   }
   // Makes empty files until the disk has no inode left.
   void use_up_inodes() const {
     for (int i = 0;; ++i) {
-      const int fd = ::open((where_ / ("inode-" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-      if (fd < 0) return;
-      ::close(fd);
+      const framework::UniqueFd fd(::open((where_ / ("inode-" + std::to_string(i))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+      if (!fd) return;
     }
   }
 

@@ -20,12 +20,18 @@ namespace gtk {
 class Window;
 }
 
-class App final : public AppHandle, public std::enable_shared_from_this<App> {
+class App final : public AppHandle, public PluginHost, public std::enable_shared_from_this<App> {
  public:
   App(Context context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
   ~App() override;
 
-  [[nodiscard]] const Context& context() const { return context_; }
+  // PluginHost
+  [[nodiscard]] const Context& context() const override { return context_; }
+  [[nodiscard]] AppHandle& app() override { return *this; }
+  [[nodiscard]] std::weak_ptr<const AppHandle> weak_app() const override { return weak_from_this(); }
+  // Main thread, while plugins are initialised.
+  void set_dialogs(std::shared_ptr<Dialogs> dialogs) override;
+
   [[nodiscard]] const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
 
   // AppHandle
@@ -33,9 +39,6 @@ class App final : public AppHandle, public std::enable_shared_from_this<App> {
   [[nodiscard]] std::shared_ptr<Dialogs> dialogs() const override;
   [[nodiscard]] std::shared_ptr<WebviewWindow> webview_window(std::string_view label) const override;
   [[nodiscard]] std::vector<std::shared_ptr<WebviewWindow>> webview_windows() const override;
-
-  // Main thread, while plugins are initialised.
-  void set_dialogs(std::shared_ptr<Dialogs> dialogs);
 
   // Main thread. Windows register themselves once shown and leave when closed;
   // when the last one leaves, `on_last_window_closed` runs.

@@ -5,7 +5,6 @@
 #include <gtk/gtk.h>
 
 #include "framework/dialogs.hpp"
-#include "framework/gtk/app.hpp"
 #include "framework/gtk/glib_ptr.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/window.hpp"
@@ -15,12 +14,12 @@ namespace framework {
 namespace {
 
 struct OpenDialog {
-  GtkFileChooserNative* chooser;  // owned: released when the dialog answers
+  gtk::g_object_ptr<GtkFileChooserNative> chooser;  // released when the dialog answers
   DialogCallback done;
 };
 
 // The toplevel of the window labelled `label`, or null when there is none.
-GtkWindow* owner_toplevel(const App& app, const std::string& label) {
+GtkWindow* owner_toplevel(const AppHandle& app, const std::string& label) {
   const auto window = std::dynamic_pointer_cast<gtk::Window>(app.webview_window(label));
   return window ? window->toplevel() : nullptr;
 }
@@ -39,7 +38,7 @@ void show_on_main(GtkWindow* owner, DialogKind kind, DialogRequest request, Dial
     gtk_file_chooser_set_current_folder(chooser_as, folder.get(), nullptr);
   }
   if (request.file_name) gtk_file_chooser_set_current_name(chooser_as, request.file_name->c_str());
-  auto* open = new OpenDialog{chooser, std::move(done)};
+  auto* open = new OpenDialog{gtk::g_object_ptr<GtkFileChooserNative>::adopt(chooser), std::move(done)};
   g_signal_connect(chooser, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
                      std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
                      std::optional<std::filesystem::path> chosen;
@@ -51,7 +50,6 @@ void show_on_main(GtkWindow* owner, DialogKind kind, DialogRequest request, Dial
                      }
                      open->done(std::move(chosen));
                      gtk_native_dialog_destroy(dialog);
-                     g_object_unref(open->chooser);
                    }),
                    open);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
@@ -60,7 +58,7 @@ void show_on_main(GtkWindow* owner, DialogKind kind, DialogRequest request, Dial
 class NativeDialogs final : public Dialogs {
  public:
   // Weak: the application owns this plugin's dialogs.
-  explicit NativeDialogs(std::weak_ptr<const App> app) : app_(std::move(app)) {}
+  explicit NativeDialogs(std::weak_ptr<const AppHandle> app) : app_(std::move(app)) {}
 
   void show(DialogKind kind, DialogRequest request, DialogCallback done) override {
     // Once the loop has ended the request is dropped, and the callback with it, uncalled.
@@ -72,14 +70,14 @@ class NativeDialogs final : public Dialogs {
   }
 
  private:
-  std::weak_ptr<const App> app_;
+  std::weak_ptr<const AppHandle> app_;
 };
 
 class DialogPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "dialog"; }
-  std::expected<void, std::string> initialize(App& app) override {
-    app.set_dialogs(std::make_shared<NativeDialogs>(app.weak_from_this()));
+  std::expected<void, std::string> initialize(PluginHost& host) override {
+    host.set_dialogs(std::make_shared<NativeDialogs>(host.weak_app()));
     return {};
   }
 };

@@ -43,6 +43,15 @@ class g_object_ptr {
   T* object_ = nullptr;
 };
 
+// Owns a value whose type has a release function of its own (boxed types,
+// variants): owned_ptr<GVariant, g_variant_unref>.
+template <typename T, auto Release>
+struct release_with {
+  void operator()(T* value) const { Release(value); }
+};
+template <typename T, auto Release>
+using owned_ptr = std::unique_ptr<T, release_with<T, Release>>;
+
 struct g_free_deleter {
   void operator()(void* p) const { g_free(p); }
 };

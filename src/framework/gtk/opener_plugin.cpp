@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 
-#include "framework/gtk/app.hpp"
 #include "framework/gtk/glib_ptr.hpp"
 #include "framework/gtk/page_scripts.hpp"
 #include "framework/plugins.hpp"
@@ -37,8 +36,8 @@ class OpenerPlugin final : public Plugin {
 
   std::string_view name() const override { return "opener"; }
 
-  std::expected<void, std::string> initialize(App& app) override {
-    app_ = &app;
+  std::expected<void, std::string> initialize(PluginHost& host) override {
+    host_ = &host;
     return {};
   }
 
@@ -52,7 +51,7 @@ class OpenerPlugin final : public Plugin {
       const auto url = string_arg(call, "url");
       if (!url) {
         call.responder.reject("invalid args `url` for command `open_url`: expected a string");
-      } else if (!url_in_opener_scope(app_->context().grant, *url)) {
+      } else if (!url_in_opener_scope(host_->context().grant, *url)) {
         call.responder.reject("Not allowed to open url " + *url);
       } else {
         launch_uri(*url, std::move(call.responder));
@@ -100,14 +99,14 @@ class OpenerPlugin final : public Plugin {
 
   static void on_shown(GObject* bus, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Reveal> pending(static_cast<Reveal*>(data));
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+    const gtk::owned_ptr<GVariant, g_variant_unref> reply(
+        g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr));
     if (!reply) return launch_uri(pending->folder_uri.get(), std::move(pending->responder));
-    g_variant_unref(reply);
     pending->responder.resolve(nullptr);
   }
 
   OpenerOptions options_;
-  const App* app_ = nullptr;  // borrowed; the application owns this plugin
+  const PluginHost* host_ = nullptr;  // borrowed; the application owns this plugin
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include <map>
 #include <memory>
 
-#include "framework/gtk/app.hpp"
 #include "framework/plugins.hpp"
 #include "framework/single_instance.hpp"
 
@@ -44,17 +43,17 @@ class SingleInstancePlugin final : public Plugin {
     if (deadline_timer_) g_source_remove(deadline_timer_);
     for (const auto& [fd, watch] : connection_watches_) g_source_remove(watch);
     listener_.reset();
-    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_.reset();
   }
 
   std::string_view name() const override { return "single-instance"; }
 
-  std::expected<void, std::string> initialize(App& app) override {
+  std::expected<void, std::string> initialize(PluginHost& host) override {
     // Without a safe place for the handshake the program still runs, alone.
     const auto dir = si::runtime_dir();
     if (!dir) return {};
-    const std::string& id = app.context().config.package.identifier;
-    const auto lock = si::try_lock(*dir / (id + std::string(si::lock_suffix)));
+    const std::string& id = host.context().config.package.identifier;
+    auto lock = si::try_lock(*dir / (id + std::string(si::lock_suffix)));
     if (!lock) return {};
     const auto socket_file = *dir / (id + std::string(si::socket_suffix));
     if (!*lock) {
@@ -66,11 +65,11 @@ class SingleInstancePlugin final : public Plugin {
       }
       return {};  // the running instance is not listening (yet): run on independently
     }
-    lock_fd_ = **lock;
-    const auto listening = si::listen_at(socket_file);
+    lock_fd_ = std::move(**lock);
+    auto listening = si::listen_at(socket_file);
     if (!listening) return {};
-    listener_ = std::make_unique<si::Listener>(*listening);
-    app_ = &app;
+    listener_ = std::make_unique<si::Listener>(std::move(*listening));
+    app_ = &host.app();
     watch_listener();
     return {};
   }
@@ -137,8 +136,8 @@ class SingleInstancePlugin final : public Plugin {
   }
 
   SecondLaunchCallback callback_;
-  App* app_ = nullptr;  // borrowed; the application owns this plugin
-  int lock_fd_ = -1;
+  AppHandle* app_ = nullptr;  // borrowed; the application owns this plugin
+  UniqueFd lock_fd_;
   std::unique_ptr<si::Listener> listener_;
   guint listen_watch_ = 0;
   guint deadline_timer_ = 0;

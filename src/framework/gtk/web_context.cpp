@@ -45,12 +45,12 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 #ifdef QORVEX_AUTOMATION
 // Test builds only: WebDriver sessions know the application by its package name and drive the window "main".
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  const owned_ptr<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
   const auto& package = static_cast<const App*>(data)->context().config.package;
-  webkit_application_info_set_name(info, package.package_name.c_str());
-  webkit_application_info_set_version(info, package.version.major, package.version.minor, package.version.patch);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  webkit_application_info_set_name(info.get(), package.package_name.c_str());
+  webkit_application_info_set_version(info.get(), package.version.major, package.version.minor,
+                                      package.version.patch);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view",
                    G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
                      const auto& app = *static_cast<const App*>(data);

@@ -11,7 +11,7 @@
 #include "framework/gtk/gl_probe.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/page_scripts.hpp"
-#include "framework/utf8_lossy.hpp"
+#include "framework/utf8.hpp"
 
 namespace framework::gtk {
 namespace {
@@ -32,11 +32,10 @@ nlohmann::json file_list_paths(const GValue* value) {
   nlohmann::json paths = nlohmann::json::array();
   if (!value || !G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) return paths;
   auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
-  GSList* files = gdk_file_list_get_files(list);
-  for (GSList* item = files; item; item = item->next) {
+  const owned_ptr<GSList, g_slist_free> files(gdk_file_list_get_files(list));  // the list only, not its files
+  for (GSList* item = files.get(); item; item = item->next) {
     if (g_str_ptr path{g_file_get_path(G_FILE(item->data))}) paths.push_back(utf8_lossy(path.get()));
   }
-  g_slist_free(files);
   return paths;
 }
 
@@ -80,11 +79,10 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   const char* allow_list[] = {own_pages.c_str(), nullptr};
   auto add_script = [&](std::string_view source) {
     const std::string text(source);
-    WebKitUserScript* script =
+    const owned_ptr<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-    webkit_user_content_manager_add_script(content.get(), script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr));
+    webkit_user_content_manager_add_script(content.get(), script.get());
   };
   add_script(page_scripts::bridge());
   for (const auto& plugin : app.plugins()) {
@@ -167,8 +165,8 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 Window::~Window() {
   caret_blink_.reset();
   if (window_) {
+    const auto held = g_object_ptr<GtkWindow>::adopt(window_);  // the reference taken at creation
     gtk_window_destroy(window_);
-    g_object_unref(window_);
   }
 }
 
@@ -224,7 +222,7 @@ void Window::on_message(JSCValue* message, WebKitScriptMessageReply* reply) {
     return;
   }
   const std::uint64_t id = next_call_id_++;
-  pending_.emplace(id, PendingReply{std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>(webkit_script_message_reply_ref(reply)),
+  pending_.emplace(id, PendingReply{ReplyPtr(webkit_script_message_reply_ref(reply)),
                                     g_object_ptr<JSCContext>::share(jsc_value_get_context(message))});
   nlohmann::json args = parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object();
   WeakWindow weak = weak_from_this();

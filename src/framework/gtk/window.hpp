@@ -53,11 +53,9 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   [[nodiscard]] GtkWindow* toplevel() const { return window_; }
 
  private:
-  struct ReplyUnref {
-    void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
-  };
+  using ReplyPtr = owned_ptr<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
   struct PendingReply {
-    std::unique_ptr<WebKitScriptMessageReply, ReplyUnref> reply;  // a boxed type, not a GObject
+    ReplyPtr reply;  // a boxed type, not a GObject
     g_object_ptr<JSCContext> context;
   };
 

@@ -1,14 +1,13 @@
 #include "lib/commands/calling_convention.hpp"
 
-#include "lib/commands/decode.hpp"
-#include "lib/commands/json_string.hpp"
+#include "framework/utf8.hpp"
+#include "lib/json/json_string.hpp"
 
 namespace host::convention {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-using Serializer = nlohmann::detail::serializer<Json>;
 
 // The exact length of every string literal, and at least that of anything else.
 std::size_t encoded_size_hint(const Json& value) {
@@ -30,28 +29,31 @@ std::size_t encoded_size_hint(const Json& value) {
   }
 }
 
+// The library's compact text of one value, appended.
+void write_by_library(std::string& text, const Json& value) { text += value.dump(); }
+
 // Strings go through our escaper, a document-sized text in runs; everything
 // else, and any string that is not valid UTF-8 (the library refuses those),
-// through the library's own serializer.
-void write_string(std::string& text, Serializer& library, const std::string& string) {
-  if (is_valid_utf8(string)) {
+// through the library's own writer.
+void write_string(std::string& text, const std::string& string) {
+  if (framework::is_valid_utf8(string)) {
     append_json_string(text, string);
   } else {
-    library.dump(Json(string), false, false, 0);
+    write_by_library(text, Json(string));
   }
 }
 
-void write(std::string& text, Serializer& library, const Json& value) {
+void write(std::string& text, const Json& value) {
   switch (value.type()) {
     case Json::value_t::string:
-      write_string(text, library, value.get_ref<const std::string&>());
+      write_string(text, value.get_ref<const std::string&>());
       return;
     case Json::value_t::array: {
       text.push_back('[');
       bool first = true;
       for (const auto& element : value) {
         if (!std::exchange(first, false)) text.push_back(',');
-        write(text, library, element);
+        write(text, element);
       }
       text.push_back(']');
       return;
@@ -61,15 +63,15 @@ void write(std::string& text, Serializer& library, const Json& value) {
       bool first = true;
       for (const auto& [key, element] : value.items()) {
         if (!std::exchange(first, false)) text.push_back(',');
-        write_string(text, library, key);
+        write_string(text, key);
         text.push_back(':');
-        write(text, library, element);
+        write(text, element);
       }
       text.push_back('}');
       return;
     }
     default:
-      library.dump(value, false, false, 0);
+      write_by_library(text, value);
       return;
   }
 }
@@ -79,9 +81,7 @@ void write(std::string& text, Serializer& library, const Json& value) {
 std::string dump_compact(const nlohmann::ordered_json& answer) {
   std::string text;
   text.reserve(encoded_size_hint(answer));
-  // The library's serializer appends to the same text.
-  Serializer library(nlohmann::detail::output_adapter<char>(text), ' ');
-  write(text, library, answer);
+  write(text, answer);
   return text;
 }
 

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/invoke.hpp"
-#include "lib/commands/json_cursor.hpp"
+#include "lib/json/json_cursor.hpp"
 
 namespace host {
 

@@ -9,12 +9,12 @@
 
 #include "framework/runtime.hpp"
 #include "lib/commands/calling_convention.hpp"
-#include "lib/commands/directory_listing.hpp"
 #include "lib/commands/document_files.hpp"
-#include "lib/commands/file_times.hpp"
 #include "lib/commands/native_dialogs.hpp"
 #include "lib/commands/native_menu.hpp"
-#include "lib/commands/settings_store.hpp"
+#include "lib/files/directory_listing.hpp"
+#include "lib/files/file_times.hpp"
+#include "lib/settings/settings_store.hpp"
 
 namespace host {
 

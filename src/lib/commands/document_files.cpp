@@ -1,6 +1,5 @@
 #include "lib/commands/document_files.hpp"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,10 +10,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "lib/commands/atomic_file.hpp"
-#include "lib/commands/decode.hpp"
-#include "lib/commands/os_error.hpp"
-#include "lib/commands/path_guard.hpp"
+#include "framework/utf8.hpp"
+#include "lib/files/atomic_file.hpp"
+#include "lib/files/file_read.hpp"
+#include "lib/files/os_error.hpp"
+#include "lib/files/path_guard.hpp"
+#include "lib/text/decode.hpp"
 
 namespace host {
 
@@ -36,57 +37,6 @@ void print_progress_line(std::string line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
-
-std::string one_decimal(double value) {
-  char buffer[64];
-  // to_chars rounds exactly, an exact half to the even digit.
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-  return std::string(buffer, ec == std::errc{} ? end : buffer);
-}
-
-}  // namespace
-
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
-                                                        std::uint64_t expected_size, std::uint64_t limit) {
-  // Not blocking: a named pipe without a writer reads as empty instead of
-  // holding a worker forever. Regular files do not notice the flag.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::unexpected(last_os_error());
-  // The size was checked, but a device such as /dev/zero reports 0 and never
-  // ends, and a file may grow after the check: the read stops one byte past
-  // the limit so memory stays bounded by it.
-  const std::size_t kReadLimit = static_cast<std::size_t>(limit) + 1;
-  std::string bytes;
-  int error = 0;
-  // One byte more than expected, so that seeing the end needs no second buffer.
-  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(expected_size + 1, kReadLimit));
-  std::size_t filled = 0;
-  for (bool at_end = false; !at_end && error == 0;) {
-    bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
-      while (filled < size) {
-        const ssize_t got = ::read(fd, data + filled, size - filled);
-        if (got == 0) {
-          at_end = true;
-          break;
-        }
-        if (got < 0) {
-          if (errno == EINTR) continue;
-          error = errno;
-          break;
-        }
-        filled += static_cast<std::size_t>(got);
-      }
-      return filled;
-    });
-    if (filled >= kReadLimit) error = EFBIG;
-    capacity = std::min(capacity * 2, kReadLimit);
-  }
-  ::close(fd);
-  if (error != 0) return std::unexpected(os_error(error));
-  return bytes;
-}
-
-namespace {
 
 // Characters the quoted form writes as \u{...}: controls, and the invisible
 // format and separator characters that would hide in a log line.
@@ -125,19 +75,6 @@ void to_json(nlohmann::ordered_json& out, const FileContent& value) {
   to_json(out, FileContent(value));
 }
 
-std::expected<std::uint64_t, std::string> check_file_size(const std::filesystem::path& path) {
-  struct stat facts {};
-  if (::stat(path.c_str(), &facts) != 0) return std::unexpected("Failed to get file metadata: " + last_os_error());
-  const auto size = static_cast<std::uint64_t>(facts.st_size);
-  if (size <= MAX_FILE_SIZE) return size;
-  return std::unexpected(too_large_reason(size, MAX_FILE_SIZE));
-}
-
-std::string too_large_reason(std::uint64_t size, std::uint64_t limit) {
-  constexpr double kMiB = 1024.0 * 1024.0;
-  return "File too large (" + one_decimal(static_cast<double>(size) / kMiB) + " MB). Maximum supported size is " +
-         std::to_string(limit / (1024 * 1024)) + " MB";
-}
 
 std::expected<FileContent, std::string> read_file_content(std::string path) {
   // The step that fails for such a path anyway, reached before any work on the text.
@@ -193,17 +130,16 @@ std::string quoted_path(const std::filesystem::path& path) {
   while (i < text.size()) {
     const auto byte = static_cast<unsigned char>(text[i]);
     // Take one UTF-8 sequence; a byte that starts none is shown as \xNN.
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
-    const std::string_view sequence = std::string_view(text).substr(i, length);
-    if (length == 0 || sequence.size() != length || !is_valid_utf8(sequence)) {
+    const auto [length, valid] = framework::utf8_sequence(std::string_view(text).substr(i));
+    if (!valid) {
       out += "\\x";
       if (byte < 0x10) out += '0';
       append_hex(out, byte);
       ++i;
       continue;
     }
-    char32_t cp = length == 1 ? byte : byte & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) cp = cp << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    const std::string_view sequence = std::string_view(text).substr(i, length);
+    const char32_t cp = framework::utf8_code_point(sequence);
     i += length;
     switch (cp) {
       case '\\': out += "\\\\"; continue;

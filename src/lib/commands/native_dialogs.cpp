@@ -9,7 +9,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
-#include "framework/utf8_lossy.hpp"
+#include "framework/utf8.hpp"
 
 namespace host {
 namespace {
