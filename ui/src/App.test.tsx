@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, test, vi } from 'vitest';
 import { App } from './App';
-import { DEFAULT_SETTINGS } from './settings';
+import { DEFAULT_SETTINGS } from './settings/record';
 import { DRAG_DROP_EVENT } from './framework';
-import { fileWatcher } from './services/fileWatcher';
+import { fileWatcher } from './tabs/fileWatcher';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
 import { resetAppBetweenTests, settle, startApp } from './test/app';
 import { installFakeDisk } from './test/fakeDisk';

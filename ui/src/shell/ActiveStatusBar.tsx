@@ -1,7 +1,7 @@
 import { useCallback, useSyncExternalStore } from 'react';
-import { StatusBar, type StatusBarProps } from '../components/StatusBar';
-import { useTabTextCounts } from '../hooks/useTabTextCounts';
-import type { Tab } from '../types';
+import { StatusBar, type StatusBarProps } from './StatusBar';
+import { useTabTextCounts } from '../editor/useTabTextCounts';
+import type { Tab } from '../tabs/tab';
 
 type FromTheTab = 'line' | 'column' | 'language' | 'encoding' | 'eol' | 'fileSize' | 'counts' | 'selectionLength';
 

@@ -1,5 +1,5 @@
 import { expect, test } from 'vitest';
-import { handleShortcut } from '../utils/shortcuts';
+import { handleShortcut } from './shortcuts';
 import type { ShellActions } from './actions';
 import { globalShortcuts } from './globalShortcuts';
 

@@ -1,5 +1,5 @@
-import { resolveShortcutBindings } from '../utils/keybindings';
-import type { ShortcutBinding } from '../utils/shortcuts';
+import { resolveShortcutBindings } from './keybindings';
+import type { ShortcutBinding } from './shortcuts';
 import type { ShellActions } from './actions';
 
 /** The shortcuts no dialog can change. */

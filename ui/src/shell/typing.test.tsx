@@ -2,8 +2,8 @@
 
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { fileWatcher } from '../services/fileWatcher';
-import { DEFAULT_SETTINGS } from '../settings';
+import { fileWatcher } from '../tabs/fileWatcher';
+import { DEFAULT_SETTINGS } from '../settings/record';
 import { resetAppBetweenTests, startApp } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
@@ -12,8 +12,8 @@ vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/f
 vi.mock('../editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));
 // The tab bar stands for the shell: it renders exactly when the shell does.
 const tabBar = vi.hoisted(() => ({ renders: 0 }));
-vi.mock('../components/TabBar', async (importOriginal) => {
-  const actual = await importOriginal<typeof import('../components/TabBar')>();
+vi.mock('../tabs/TabBar', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../tabs/TabBar')>();
   return {
     ...actual,
     TabBar: (props: Parameters<typeof actual.TabBar>[0]) => {

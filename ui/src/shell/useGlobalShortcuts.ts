@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { handleShortcut } from '../utils/shortcuts';
+import { handleShortcut } from './shortcuts';
 import type { ShellActions } from './actions';
 import { globalShortcuts } from './globalShortcuts';
 import { useLatest } from './useLatest';

@@ -5,10 +5,10 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, expect, vi } from 'vitest';
 import { App } from '../App';
-import { loadEditorPanel } from '../components/loadEditorPanel';
-import { fileWatcher } from '../services/fileWatcher';
-import { toastManager } from '../services/toastManager';
-import type { DEFAULT_SETTINGS } from '../settings';
+import { loadEditorPanel } from '../editor/loadEditorPanel';
+import { fileWatcher } from '../tabs/fileWatcher';
+import { toastManager } from '../shell/toastManager';
+import type { DEFAULT_SETTINGS } from '../settings/record';
 import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './fakeDisk';
 import { FakeEditor, resetFakeMonaco } from './fakeMonaco';
 

@@ -1,0 +1,51 @@
+// The page's settings record: read once at start-up, written back whole on every change.
+
+import { useCallback, useRef, useState } from 'react';
+import { invoke } from '../framework';
+import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+
+export { DEFAULT_SETTINGS } from './record';
+
+export function useSettings() {
+  const [settings, setSettings] = useState<EditorSettings>(DEFAULT_SETTINGS);
+  const [isLoading, setIsLoading] = useState(true);
+  // The record the host last confirmed, and whether the start-up read has finished:
+  // a write before then would replace the user's file with the defaults.
+  const confirmed = useRef<EditorSettings>(DEFAULT_SETTINGS);
+  const loaded = useRef(false);
+
+  const loadSettings = useCallback(async (): Promise<EditorSettings> => {
+    let record = DEFAULT_SETTINGS;
+    try {
+      // As stored: nothing is filled in, so a choice the user never made stays unmade.
+      record = await invoke<EditorSettings>('read_settings');
+    } catch (error) {
+      console.error('Failed to load settings:', error);
+    }
+    confirmed.current = record;
+    loaded.current = true;
+    setSettings(record);
+    setIsLoading(false);
+    return record;
+  }, []);
+
+  /** The record becomes current only once the host has written it. Never fails. */
+  const saveSettings = useCallback(async (record: EditorSettings): Promise<void> => {
+    if (!loaded.current) return;
+    try {
+      await invoke('write_settings', { settings: record });
+    } catch (error) {
+      console.error('Failed to save settings:', error);
+      return;
+    }
+    confirmed.current = record;
+    setSettings(record);
+  }, []);
+
+  const updateSettings = useCallback(
+    (changes: Partial<EditorSettings>): Promise<void> => saveSettings({ ...confirmed.current, ...changes }),
+    [saveSettings],
+  );
+
+  return { settings, isLoading, loadSettings, saveSettings, updateSettings };
+}
