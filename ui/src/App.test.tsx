@@ -7,6 +7,7 @@ import { fileWatcher } from './tabs/fileWatcher';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
 import { resetAppBetweenTests, settle, startApp } from './test/app';
 import { installFakeDisk } from './test/fakeDisk';
+import { fileEntry } from './test/fileEntry';
 import { FakeEditor } from './test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
@@ -79,6 +80,15 @@ describe('the frame', () => {
       expect.stringContaining('Failed to open file: Invalid file path: No such file or directory (os error 2)'),
     ]);
     expect(view.container.querySelector('.drag-overlay')).toBeNull();
+  });
+
+  test("the explorer's own Open Folder button shows the folder chosen in the dialog", async () => {
+    const { disk, view } = await startApp({}, { settings: { openedFolder: '/w' } });
+    disk.host.on('read_directory', ({ path }) => (path === '/chosen' ? [fileEntry('/chosen/found.txt')] : []));
+    disk.host.on('open_folder_dialog', () => '/chosen');
+    fireEvent.click(screen.getByTitle('Open Folder'));
+    await waitFor(() => expect(screen.getByText('found.txt')).toBeInTheDocument());
+    expect(view.container.querySelector('.file-tree-root-name')).toHaveAttribute('title', '/chosen');
   });
 
   test('on macOS the page draws no menu bar', async () => {

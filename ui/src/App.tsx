@@ -19,7 +19,7 @@ import { useAutosave } from './tabs/useAutosave';
 import { useEditorState } from './shell/useEditorState';
 import { useFileExplorer } from './explorer/useFileExplorer';
 import { fileName } from './common/paths';
-import { getRecentFiles, rebuildNativeMenu } from './host/client';
+import { rebuildRecentMenu, recentFiles as readRecentFiles } from './tabs/recentFiles';
 import { toastManager } from './shell/toastManager';
 import type { ShellActions } from './shell/actions';
 import { ActiveStatusBar } from './shell/ActiveStatusBar';
@@ -96,7 +96,7 @@ export function App() {
   });
 
   useEffect(() => {
-    void getRecentFiles().then(setRecentFiles);
+    void readRecentFiles().then(setRecentFiles);
   }, []);
 
   const title = windowTitle(activeTab);
@@ -174,8 +174,8 @@ export function App() {
     openRecent: async (path) => {
       try {
         await openFile(path);
-        setRecentFiles(await getRecentFiles());
-        await rebuildNativeMenu();
+        setRecentFiles(await readRecentFiles());
+        await rebuildRecentMenu();
       } catch (error) {
         toastManager.showError('Failed to open file', error);
       }
@@ -188,6 +188,7 @@ export function App() {
       void updateSettings({ openedFolder: null });
     },
     rememberWidth: (width: number) => void updateSettings({ sidebarWidth: width }),
+    chooseFolder: () => void explorer.openFolder(),
   });
 
   useGlobalShortcuts(actions, settings.keybindings);
@@ -255,7 +256,7 @@ export function App() {
       <div className="app-main">
         <FileExplorer
           folderPath={explorer.openedFolder}
-          onFolderOpen={explorer.setOpenedFolder}
+          onOpenFolder={explorerActions.chooseFolder}
           onFileSelect={explorerActions.openFile}
           onClose={explorerActions.close}
           collapsed={explorer.sidebarCollapsed}

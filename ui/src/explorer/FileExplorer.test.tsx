@@ -6,7 +6,6 @@ import { fileEntry as entry } from '../test/fileEntry';
 import type { FileEntry } from '../host/records';
 import { FileExplorer, type FileExplorerProps } from './FileExplorer';
 
-
 /** A promise the test settles by hand, to order answers against prop changes. */
 function deferred<T>() {
   let resolve!: (value: T) => void;
@@ -36,14 +35,13 @@ beforeEach(() => {
       if (typeof listing === 'string') throw listing;
       return listing;
     },
-    open_folder_dialog: () => null,
   });
 });
 
 function props(overrides: Partial<FileExplorerProps> = {}): FileExplorerProps {
   return {
     folderPath: '/w',
-    onFolderOpen: vi.fn(),
+    onOpenFolder: vi.fn(),
     onFileSelect: vi.fn(),
     onClose: vi.fn(),
     collapsed: false,
@@ -248,34 +246,12 @@ describe('answers that arrive late', () => {
   });
 });
 
-describe('choosing a folder from the explorer', () => {
-  test.each(['Open Folder', '📂'])('the %s button reports the chosen folder', async (name) => {
-    host.on('open_folder_dialog', () => '/chosen');
-    const p = props({ folderPath: null });
-    render(<FileExplorer {...p} />);
-    await userEvent.click(screen.getByRole('button', { name }));
-    await waitFor(() => expect(p.onFolderOpen).toHaveBeenCalledWith('/chosen'));
-  });
-
-  test('a cancelled dialog reports nothing', async () => {
-    const p = props({ folderPath: null });
-    render(<FileExplorer {...p} />);
-    await userEvent.click(screen.getByRole('button', { name: 'Open Folder' }));
-    await waitFor(() => expect(host.calls.some((call) => call.cmd === 'open_folder_dialog')).toBe(true));
-    expect(p.onFolderOpen).not.toHaveBeenCalled();
-    expect(toastTexts()).toEqual([]);
-  });
-
-  test('a dialog that fails says so instead of looking like a cancel', async () => {
-    host.on('open_folder_dialog', () => {
-      throw 'Dialog timeout';
-    });
-    const p = props({ folderPath: null });
-    render(<FileExplorer {...p} />);
-    await userEvent.click(screen.getByRole('button', { name: 'Open Folder' }));
-    await waitFor(() => expect(toastTexts()).toEqual(['error: Failed to open folder dialog: Dialog timeout']));
-    expect(p.onFolderOpen).not.toHaveBeenCalled();
-  });
+test.each(['Open Folder', '📂'])('the %s button asks the shell for a folder and calls no command itself', async (name) => {
+  const p = props({ folderPath: null });
+  render(<FileExplorer {...p} />);
+  await userEvent.click(screen.getByRole('button', { name }));
+  expect(p.onOpenFolder).toHaveBeenCalledTimes(1);
+  expect(host.calls).toEqual([]);
 });
 
 test('the header close button closes the explorer', async () => {

@@ -2,13 +2,12 @@ import { memo } from 'react';
 import { useFolderTree } from './useFolderTree';
 import { useSidebarResize } from './useSidebarResize';
 import { fileName } from '../common/paths';
-import { openFolderDialog } from './explorerCommands';
 import { FileTreeNode } from './FileTreeNode';
 
 export interface FileExplorerProps {
   folderPath: string | null;
-  /** A folder chosen with the explorer's own buttons. */
-  onFolderOpen: (folder: string) => void;
+  /** The explorer's own Open Folder buttons: the shell asks for a folder and shows it. */
+  onOpenFolder: () => void;
   onFileSelect: (path: string) => void;
   onClose: () => void;
   /** Hidden: renders nothing but keeps its tree. */
@@ -23,7 +22,7 @@ export interface FileExplorerProps {
 /** Repaints only when its own props change: the shell renders on every key press. */
 export const FileExplorer = memo(function FileExplorer({
   folderPath,
-  onFolderOpen,
+  onOpenFolder,
   onFileSelect,
   onClose,
   collapsed,
@@ -32,11 +31,6 @@ export const FileExplorer = memo(function FileExplorer({
   onResizeEnd,
 }: FileExplorerProps) {
   const { tree, loading, error, retry, expandDirectory } = useFolderTree(folderPath);
-
-  const chooseFolder = async () => {
-    const folder = await openFolderDialog();
-    if (folder) onFolderOpen(folder);
-  };
 
   const startResizing = useSidebarResize(onWidthChange, onResizeEnd);
 
@@ -47,7 +41,7 @@ export const FileExplorer = memo(function FileExplorer({
       <div className="file-explorer-header">
         <span className="file-explorer-title">EXPLORER</span>
         <div className="file-explorer-actions">
-          <button className="file-explorer-action-btn" title="Open Folder" onClick={chooseFolder}>
+          <button className="file-explorer-action-btn" title="Open Folder" onClick={onOpenFolder}>
             📂
           </button>
           <button className="file-explorer-action-btn" title="Close Explorer" onClick={onClose}>
@@ -59,7 +53,7 @@ export const FileExplorer = memo(function FileExplorer({
         {folderPath === null && (
           <div className="file-explorer-empty">
             <p>No folder opened</p>
-            <button className="file-explorer-open-btn" onClick={chooseFolder}>
+            <button className="file-explorer-open-btn" onClick={onOpenFolder}>
               Open Folder
             </button>
           </div>

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { DEFAULT_SIDEBAR_WIDTH, type EditorSettings } from '../settings/record';
-import { openFolderDialog } from './explorerCommands';
+import { host } from '../host/client';
+import { toastManager } from '../shell/toastManager';
 
 export const MIN_SIDEBAR_WIDTH = 150;
 export const MAX_SIDEBAR_WIDTH = 600;
@@ -52,7 +53,14 @@ export function useFileExplorer(
   }, [stored]);
 
   const openFolder = useCallback(async () => {
-    const folder = await openFolderDialog();
+    const chosen = await host.openFolderDialog();
+    if (!chosen.ok) {
+      // A dialog that never appeared must not look like a cancel to the user.
+      console.error('Failed to open folder dialog:', chosen.error);
+      toastManager.showError('Failed to open folder dialog', chosen.error);
+      return null;
+    }
+    const folder = chosen.value;
     if (folder) {
       setOpenedFolder(folder);
       setSidebarCollapsed(false);

@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { readDirectory } from './explorerCommands';
-import { errorText } from '../common/errorText';
+import { host } from '../host/client';
 import { toastManager } from '../shell/toastManager';
 import { buildFileTree, withLoadedChildren, type FileNode } from './fileTree';
 
@@ -33,16 +32,15 @@ export function useFolderTree(folderPath: string | null): FolderTree {
       return;
     }
     setLoading(true);
-    try {
-      const entries = await readDirectory(folder, false);
-      if (current === generation.current) setTree(buildFileTree(entries, folder));
-    } catch (failure) {
-      if (current !== generation.current) return;
-      setError(errorText(failure));
-      toastManager.showError('Failed to load file tree', failure);
-    } finally {
-      if (current === generation.current) setLoading(false);
+    const listed = await host.readDirectory(folder);
+    if (!listed.ok) console.error('Failed to read directory:', listed.error);
+    if (current !== generation.current) return;
+    if (listed.ok) setTree(buildFileTree(listed.value, folder));
+    else {
+      setError(listed.error);
+      toastManager.showError('Failed to load file tree', listed.error);
     }
+    setLoading(false);
   }, []);
 
   useEffect(() => {
@@ -55,14 +53,12 @@ export function useFolderTree(folderPath: string | null): FolderTree {
   const expandDirectory = useCallback(async (node: FileNode) => {
     if (node.children && node.children.length > 0) return;
     const current = generation.current;
-    try {
-      const entries = await readDirectory(node.path, false);
-      if (current !== generation.current) return;
-      const children = buildFileTree(entries, node.path);
-      setTree((nodes) => withLoadedChildren(nodes, node.path, children));
-    } catch (failure) {
-      if (current === generation.current) toastManager.showError('Failed to load directory', failure);
-    }
+    const listed = await host.readDirectory(node.path);
+    if (!listed.ok) console.error('Failed to read directory:', listed.error);
+    if (current !== generation.current) return;
+    if (!listed.ok) return toastManager.showError('Failed to load directory', listed.error);
+    const children = buildFileTree(listed.value, node.path);
+    setTree((nodes) => withLoadedChildren(nodes, node.path, children));
   }, []);
 
   const retry = useCallback(() => {

@@ -1,116 +1,76 @@
 import { installFakeHost } from '../framework/testing';
-import { untitledTab } from '../tabs/useTabs';
-import type { Tab } from '../tabs/tab';
-import {
-  addRecentFile,
-  getLastSession,
-  getRecentFiles,
-  openFileDialog,
-  readFileContent,
-  rebuildNativeMenu,
-  saveFileDialog,
-  saveSession,
-  writeFileContent,
-} from './client';
+import { DEFAULT_SETTINGS } from '../settings/record';
+import { host, type HostResult } from './client';
 
 const HOST_ERROR = 'Access is denied. (os error 5)';
-const refuse = () => {
-  throw HOST_ERROR;
-};
 
 afterEach(() => vi.restoreAllMocks());
 
-describe('wrappers that fail for their caller', () => {
-  const TOO_LARGE = 'File too large (15.0 MB). Maximum supported size is 10 MB';
-  const NOT_WRITTEN = 'Failed to write file: No space left on device (os error 28)';
+// Each command with the arguments the host's table names, called as the page calls it.
+const commands: [string, () => Promise<HostResult<unknown>>, Record<string, unknown>][] = [
+  ['read_file_content', () => host.readFileContent('/x/a.txt'), { path: '/x/a.txt' }],
+  ['write_file_content', () => host.writeFileContent('/x/a.txt', 'text'), { path: '/x/a.txt', content: 'text' }],
+  ['rename_file', () => host.renameFile('/x/a.txt', '/x/b.txt'), { oldPath: '/x/a.txt', newPath: '/x/b.txt' }],
+  ['get_file_metadata', () => host.getFileMetadata('/x/a.txt'), { path: '/x/a.txt' }],
+  ['get_files_metadata', () => host.getFilesMetadata(['/x/a.txt', '/x/b.txt']), { paths: ['/x/a.txt', '/x/b.txt'] }],
+  ['read_directory', () => host.readDirectory('/x'), { path: '/x', recursive: false }],
+  ['read_settings', () => host.readSettings(), {}],
+  ['write_settings', () => host.writeSettings(DEFAULT_SETTINGS), { settings: DEFAULT_SETTINGS }],
+  ['get_recent_files', () => host.getRecentFiles(), {}],
+  ['add_recent_file', () => host.addRecentFile('/x/a.txt'), { path: '/x/a.txt' }],
+  ['save_session', () => host.saveSession([], '/x/a.txt'), { session: [], activeTabPath: '/x/a.txt' }],
+  ['get_last_session', () => host.getLastSession(), {}],
+  ['open_file_dialog', () => host.openFileDialog(), {}],
+  ['save_file_dialog', () => host.saveFileDialog('notes.txt'), { defaultName: 'notes.txt' }],
+  ['open_folder_dialog', () => host.openFolderDialog(), {}],
+  ['rebuild_native_menu', () => host.rebuildNativeMenu(), {}],
+];
+
+describe.each(commands)('%s', (cmd, call, args) => {
+  beforeEach(() => void vi.spyOn(navigator, 'platform', 'get').mockReturnValue('MacIntel'));
+
+  test('is sent with its argument keys and gives the host answer as the value', async () => {
+    const answer = { answered: cmd };
+    const fake = installFakeHost({ [cmd]: () => answer });
+    await expect(call()).resolves.toEqual({ ok: true, value: answer });
+    expect(fake.calls).toEqual([{ cmd, args }]);
+  });
+
   test.each([
-    ['openFileDialog', 'open_file_dialog', () => openFileDialog(), 'Failed to open file dialog:', 'Dialog timeout', 'Failed to open file dialog: Dialog timeout'],
-    ['saveFileDialog', 'save_file_dialog', () => saveFileDialog('a.txt'), 'Failed to open save dialog:', HOST_ERROR, `Failed to open save dialog: ${HOST_ERROR}`],
-    ['readFileContent', 'read_file_content', () => readFileContent('/x/a.txt'), 'Failed to read file:', TOO_LARGE, TOO_LARGE],
-    ['readFileContent', 'read_file_content', () => readFileContent('/x/dir'), 'Failed to read file:', 'Failed to read file: Is a directory (os error 21)', 'Failed to read file: Is a directory (os error 21)'],
-    ['writeFileContent', 'write_file_content', () => writeFileContent('/x/a.txt', 't'), 'Failed to write file:', HOST_ERROR, `Failed to write file: ${HOST_ERROR}`],
-    ['writeFileContent', 'write_file_content', () => writeFileContent('/x/a.txt', 't'), 'Failed to write file:', NOT_WRITTEN, NOT_WRITTEN],
-  ])('%s logs the host text %#, and fails saying why without repeating a prefix', async (_name, cmd, call, consoleLine, hostError, message) => {
+    ['a plain reason', HOST_ERROR],
+    ['an exception', new Error(HOST_ERROR)],
+  ])('a refusal with %s resolves with the reason as text', async (_what, failure) => {
     installFakeHost({
       [cmd]: () => {
-        throw hostError;
+        throw failure;
       },
     });
-    const console = vi.spyOn(globalThis.console, 'error').mockImplementation(() => {});
-    const failure = await call().catch((error: unknown) => error);
-    expect(failure).toBeInstanceOf(Error);
-    expect((failure as Error).message).toBe(message);
-    expect(console).toHaveBeenCalledWith(consoleLine, hostError);
+    await expect(call()).resolves.toEqual({ ok: false, error: HOST_ERROR });
   });
 });
 
-describe('wrappers that fall back', () => {
-  test.each([
-    ['addRecentFile', 'add_recent_file', () => addRecentFile('/x'), undefined, 'Failed to add recent file:'],
-    ['getRecentFiles', 'get_recent_files', () => getRecentFiles(), [], 'Failed to get recent files:'],
-    ['getLastSession', 'get_last_session', () => getLastSession(), [], 'Failed to get last session:'],
-    ['saveSession', 'save_session', () => saveSession([], null), undefined, 'Failed to save session:'],
-  ])('%s only logs a failure', async (_name, cmd, call, fallback, consoleLine) => {
-    installFakeHost({ [cmd]: refuse });
-    const console = vi.spyOn(globalThis.console, 'error').mockImplementation(() => {});
-    await expect(call()).resolves.toEqual(fallback);
-    expect(console).toHaveBeenCalledWith(consoleLine, HOST_ERROR);
-  });
-});
-
-test('the wrappers send the argument keys of the commands', async () => {
-  const host = installFakeHost({
-    save_file_dialog: () => '/x/b.txt',
-    read_file_content: () => ({ content: 'hi', size: 2 }),
-    write_file_content: () => null,
-    add_recent_file: () => null,
-  });
-  await expect(saveFileDialog('notes.txt')).resolves.toBe('/x/b.txt');
-  await expect(readFileContent('/x/a.txt')).resolves.toEqual({ content: 'hi', size: 2 });
-  await writeFileContent('/x/a.txt', 'text');
-  await addRecentFile('/x/a.txt');
-  expect(host.calls).toEqual([
-    { cmd: 'save_file_dialog', args: { defaultName: 'notes.txt' } },
-    { cmd: 'read_file_content', args: { path: '/x/a.txt' } },
-    { cmd: 'write_file_content', args: { path: '/x/a.txt', content: 'text' } },
-    { cmd: 'add_recent_file', args: { path: '/x/a.txt' } },
-  ]);
+test('a command the host does not know comes back as its refusal, not as a rejection', async () => {
+  installFakeHost({});
+  await expect(host.getRecentFiles()).resolves.toEqual({ ok: false, error: 'Command get_recent_files not found' });
 });
 
 test('the native menu is rebuilt only on macOS', async () => {
-  const host = installFakeHost({ rebuild_native_menu: refuse });
+  const fake = installFakeHost({ rebuild_native_menu: () => null });
   const platform = vi.spyOn(navigator, 'platform', 'get').mockReturnValue('Linux x86_64');
-  await rebuildNativeMenu();
-  expect(host.calls).toEqual([]);
+  await expect(host.rebuildNativeMenu()).resolves.toEqual({ ok: true, value: undefined });
+  expect(fake.calls).toEqual([]);
   platform.mockReturnValue('MacIntel');
-  const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-  await expect(rebuildNativeMenu()).resolves.toBeUndefined();
-  expect(host.calls.map((c) => c.cmd)).toEqual(['rebuild_native_menu']);
-  expect(warn).toHaveBeenCalledWith('Failed to rebuild native menu:', HOST_ERROR);
+  await host.rebuildNativeMenu();
+  expect(fake.calls.map((c) => c.cmd)).toEqual(['rebuild_native_menu']);
 });
 
-describe('the session sent at unload', () => {
-  const saved = (id: string, path: string): Tab => ({
-    ...untitledTab(id, path),
-    path,
-    cursorLine: 4,
-    cursorColumn: 2,
-    scrollTop: 30,
-    scrollLeft: 5,
-  });
-  const tabs = [saved('a', '/x/a.txt'), untitledTab('u', 'Untitled-1'), saved('b', '/x/b.txt')];
-
-  test.each([
-    ['a saved tab is active', 'b', { activeTabPath: '/x/b.txt' }],
-    ['an untitled tab is active', 'u', { activeTabPath: null }],
-    ['no tab is active', null, { activeTabPath: null }],
-    ['the active id names no tab', 'ghost', {}],
-  ])('when %s', async (_what, activeId, active) => {
-    const host = installFakeHost({ save_session: () => null });
-    await saveSession(tabs, activeId);
-    const entry = (path: string) => ({ path, cursor_line: 4, cursor_column: 2, scroll_top: 30, scroll_left: 5 });
-    expect(host.calls).toEqual([
-      { cmd: 'save_session', args: { session: [entry('/x/a.txt'), entry('/x/b.txt')], ...active } },
-    ]);
-  });
+test.each([
+  ['a path', '/x/a.txt', { activeTabPath: '/x/a.txt' }],
+  ['null', null, { activeTabPath: null }],
+  ['nothing', undefined, {}],
+])('a session saved with %s as the active path sends it as given', async (_what, active, sent) => {
+  const fake = installFakeHost({ save_session: () => null });
+  const entry = { path: '/x/a.txt', cursor_line: 4, cursor_column: 2, scroll_top: 30, scroll_left: 5 };
+  await host.saveSession([entry], active);
+  expect(fake.calls).toEqual([{ cmd: 'save_session', args: { session: [entry], ...sent } }]);
 });

@@ -1,107 +1,50 @@
-// Wrappers of the host commands used for documents, recent files and the session.
-// Each decides what a failure becomes: an Error for the caller, a default, or a console line.
+// Every command the host offers the page, each with its arguments and its answer. All answer in one
+// shape, the value or the host's reason as plain text, and none rejects: what a failure means to
+// the user is for the caller to say.
 
+import { errorText } from '../common/errorText';
 import { invoke } from '../framework';
-import type { FileContent, SessionFile } from './records';
-import type { Tab } from '../tabs/tab';
-import { errorText, failureText } from '../common/errorText';
+import type { EditorSettings } from '../settings/record';
+import type { FileContent, FileEntry, FileMetadata, PathMetadata, SessionFile } from './records';
 
-export async function openFileDialog(): Promise<string | null> {
+export type HostResult<T> = { ok: true; value: T } | { ok: false; error: string };
+
+async function call<T>(cmd: string, args: Record<string, unknown> = {}): Promise<HostResult<T>> {
   try {
-    return await invoke<string | null>('open_file_dialog');
+    return { ok: true, value: await invoke<T>(cmd, args) };
   } catch (error) {
-    console.error('Failed to open file dialog:', error);
-    throw new Error(failureText('Failed to open file dialog', error));
+    return { ok: false, error: errorText(error) };
   }
 }
 
-export async function saveFileDialog(defaultName: string): Promise<string | null> {
-  try {
-    return await invoke<string | null>('save_file_dialog', { defaultName });
-  } catch (error) {
-    console.error('Failed to open save dialog:', error);
-    throw new Error(failureText('Failed to open save dialog', error));
-  }
-}
+/** One document of the session the page stores; the host adds nothing but the untitled flag. */
+export type StoredSessionFile = Omit<SessionFile, 'is_untitled'>;
 
-export async function readFileContent(path: string): Promise<FileContent> {
-  try {
-    return await invoke<FileContent>('read_file_content', { path });
-  } catch (error) {
-    console.error('Failed to read file:', error);
-    // The host's reason says what went wrong ("File too large ...", "Failed to read file: ...").
-    throw new Error(errorText(error));
-  }
-}
+export const host = {
+  readFileContent: (path: string) => call<FileContent>('read_file_content', { path }),
+  writeFileContent: (path: string, content: string) => call<void>('write_file_content', { path, content }),
+  /** Replaces a file already at `newPath`. */
+  renameFile: (oldPath: string, newPath: string) => call<void>('rename_file', { oldPath, newPath }),
+  getFileMetadata: (path: string) => call<FileMetadata>('get_file_metadata', { path }),
+  /** The times of the paths that could be read; the others are left out. */
+  getFilesMetadata: (paths: readonly string[]) => call<PathMetadata[]>('get_files_metadata', { paths }),
+  readDirectory: (path: string, recursive = false) => call<FileEntry[]>('read_directory', { path, recursive }),
 
-export async function writeFileContent(path: string, content: string): Promise<void> {
-  try {
-    await invoke('write_file_content', { path, content });
-  } catch (error) {
-    console.error('Failed to write file:', error);
-    throw new Error(failureText('Failed to write file', error));
-  }
-}
+  /** The record as stored: a field the file lacks stays absent. */
+  readSettings: () => call<EditorSettings>('read_settings'),
+  writeSettings: (settings: EditorSettings) => call<void>('write_settings', { settings }),
+  getRecentFiles: () => call<string[]>('get_recent_files'),
+  addRecentFile: (path: string) => call<void>('add_recent_file', { path }),
+  saveSession: (session: readonly StoredSessionFile[], activeTabPath?: string | null) =>
+    call<void>('save_session', activeTabPath === undefined ? { session } : { session, activeTabPath }),
+  getLastSession: () => call<SessionFile[]>('get_last_session'),
 
-export async function addRecentFile(path: string): Promise<void> {
-  try {
-    await invoke('add_recent_file', { path });
-  } catch (error) {
-    console.error('Failed to add recent file:', error);
-  }
-}
+  /** The chosen path, or null when the user cancelled. */
+  openFileDialog: () => call<string | null>('open_file_dialog'),
+  saveFileDialog: (defaultName: string) => call<string | null>('save_file_dialog', { defaultName }),
+  openFolderDialog: () => call<string | null>('open_folder_dialog'),
 
-export async function getRecentFiles(): Promise<string[]> {
-  try {
-    return await invoke<string[]>('get_recent_files');
-  } catch (error) {
-    console.error('Failed to get recent files:', error);
-    return [];
-  }
-}
-
-/** Only a macOS build has a native menu to rebuild; elsewhere nothing is called. */
-export async function rebuildNativeMenu(): Promise<void> {
-  if (!navigator.platform.toUpperCase().includes('MAC')) return;
-  try {
-    await invoke('rebuild_native_menu');
-  } catch (error) {
-    console.warn('Failed to rebuild native menu:', error);
-  }
-}
-
-/**
- * Stores every tab that has a path, in tab order, and the active tab's path: null when
- * the active tab is untitled or none is active, left out when the id names no tab.
- */
-export async function saveSession(tabs: readonly Tab[], activeTabId: string | null): Promise<void> {
-  const session = tabs
-    .filter((tab): tab is Tab & { path: string } => tab.path !== null)
-    .map((tab) => ({
-      path: tab.path,
-      cursor_line: tab.cursorLine,
-      cursor_column: tab.cursorColumn,
-      scroll_top: tab.scrollTop,
-      scroll_left: tab.scrollLeft,
-    }));
-  const args: Record<string, unknown> = { session };
-  if (activeTabId === null) args.activeTabPath = null;
-  else {
-    const active = tabs.find((tab) => tab.id === activeTabId);
-    if (active) args.activeTabPath = active.path;
-  }
-  try {
-    await invoke('save_session', args);
-  } catch (error) {
-    console.error('Failed to save session:', error);
-  }
-}
-
-export async function getLastSession(): Promise<SessionFile[]> {
-  try {
-    return await invoke<SessionFile[]>('get_last_session');
-  } catch (error) {
-    console.error('Failed to get last session:', error);
-    return [];
-  }
-}
+  /** Only a macOS build has a native menu to rebuild; elsewhere nothing is called. */
+  rebuildNativeMenu: async (): Promise<HostResult<void>> =>
+    navigator.platform.toUpperCase().includes('MAC') ? call<void>('rebuild_native_menu') : { ok: true, value: undefined },
+};

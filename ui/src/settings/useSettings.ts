@@ -1,7 +1,7 @@
 // The page's settings record: read once at start-up, written back whole on every change.
 
 import { useCallback, useRef, useState } from 'react';
-import { invoke } from '../framework';
+import { host } from '../host/client';
 import { DEFAULT_SETTINGS, type EditorSettings } from './record';
 
 export { DEFAULT_SETTINGS } from './record';
@@ -15,13 +15,10 @@ export function useSettings() {
   const loaded = useRef(false);
 
   const loadSettings = useCallback(async (): Promise<EditorSettings> => {
-    let record = DEFAULT_SETTINGS;
-    try {
-      // As stored: nothing is filled in, so a choice the user never made stays unmade.
-      record = await invoke<EditorSettings>('read_settings');
-    } catch (error) {
-      console.error('Failed to load settings:', error);
-    }
+    // As stored: nothing is filled in, so a choice the user never made stays unmade.
+    const read = await host.readSettings();
+    if (!read.ok) console.error('Failed to load settings:', read.error);
+    const record = read.ok ? read.value : DEFAULT_SETTINGS;
     confirmed.current = record;
     loaded.current = true;
     setSettings(record);
@@ -32,12 +29,8 @@ export function useSettings() {
   /** The record becomes current only once the host has written it. Never fails. */
   const saveSettings = useCallback(async (record: EditorSettings): Promise<void> => {
     if (!loaded.current) return;
-    try {
-      await invoke('write_settings', { settings: record });
-    } catch (error) {
-      console.error('Failed to save settings:', error);
-      return;
-    }
+    const written = await host.writeSettings(record);
+    if (!written.ok) return console.error('Failed to save settings:', written.error);
     confirmed.current = record;
     setSettings(record);
   }, []);

@@ -5,7 +5,8 @@ import { useCallback, useEffect, useRef } from 'react';
 import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
 import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../editor/languages';
 import { fileWatcher } from '../tabs/fileWatcher';
-import { getLastSession, saveSession } from '../host/client';
+import { host } from '../host/client';
+import { sessionToStore } from '../tabs/session';
 import { detectLineEnding, useFileOperations } from '../tabs/useFileOperations';
 import { useSettings } from '../settings/useSettings';
 import { useSplitView } from '../editor/useSplitView';
@@ -50,7 +51,9 @@ export function useEditorState() {
     started.current = true;
     void (async () => {
       const loaded = await loadSettings();
-      const session = await getLastSession();
+      const last = await host.getLastSession();
+      if (!last.ok) console.error('Failed to get last session:', last.error);
+      const session = last.ok ? last.value : [];
       for (const entry of session) {
         if (!mounted.current) return;
         try {
@@ -80,7 +83,12 @@ export function useEditorState() {
   useEffect(() => {
     mounted.current = true;
     // Not awaited: nothing may hold up the unload.
-    const saveOnUnload = () => void saveSession(currentTabs(), currentActiveTabId());
+    const saveOnUnload = () => {
+      const { session, activeTabPath } = sessionToStore(currentTabs(), currentActiveTabId());
+      void host.saveSession(session, activeTabPath).then((saved) => {
+        if (!saved.ok) console.error('Failed to save session:', saved.error);
+      });
+    };
     window.addEventListener('beforeunload', saveOnUnload);
     return () => {
       mounted.current = false;

@@ -1,8 +1,7 @@
 // Polls the modification times of the open files and reports the ones that became
 // newer than the time the program last accepted for them.
 
-import { invoke } from '../framework';
-import type { FileMetadata, PathMetadata } from '../host/records';
+import { host } from '../host/client';
 
 export interface WatchEntry {
   path: string;
@@ -62,13 +61,10 @@ export class FileWatcher {
 
   /** The file's time, or null when it cannot be had. Never fails. */
   async getFileModTime(path: string): Promise<number | null> {
-    try {
-      const metadata = await invoke<FileMetadata>('get_file_metadata', { path });
-      return metadata.modified;
-    } catch (error) {
-      console.error('Failed to get file metadata:', error);
-      return null;
-    }
+    const metadata = await host.getFileMetadata(path);
+    if (metadata.ok) return metadata.value.modified;
+    console.error('Failed to get file metadata:', metadata.error);
+    return null;
   }
 
   startPolling(): void {
@@ -83,15 +79,13 @@ export class FileWatcher {
   async checkAllFiles(): Promise<void> {
     const paths = [...this.watchedFiles.keys()];
     if (paths.length === 0) return;
-    let answered: PathMetadata[];
-    try {
-      answered = await invoke<PathMetadata[]>('get_files_metadata', { paths });
-    } catch (error) {
-      console.warn('Batch metadata check failed, falling back to individual checks:', error);
+    const answered = await host.getFilesMetadata(paths);
+    if (!answered.ok) {
+      console.warn('Batch metadata check failed, falling back to individual checks:', answered.error);
       await this.checkOneByOne(paths);
       return;
     }
-    for (const { path, modified } of answered) this.reportIfNewer(path, modified);
+    for (const { path, modified } of answered.value) this.reportIfNewer(path, modified);
   }
 
   private async checkOneByOne(paths: string[]): Promise<void> {

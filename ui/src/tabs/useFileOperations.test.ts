@@ -254,6 +254,23 @@ describe('saving', () => {
     expect(result.current.activeTab).toMatchObject({ content: 'new', isDirty: true });
   });
 
+  test.each([
+    ['the write is refused with a bare reason', 'write_file_content', false, 'Failed to save file: Failed to write file: Access is denied. (os error 5)'],
+    ['the Save As dialog cannot be shown', 'save_file_dialog', true, 'Failed to save file: Failed to open save dialog: Access is denied. (os error 5)'],
+  ])('when %s, the user is told which step failed and the tab stays unsaved', async (_what, cmd, saveAs, message) => {
+    const disk = installFakeDisk({ '/x/a.txt': file('old') }, { dialogPath: '/x/b.txt' });
+    disk.host.on(cmd, () => {
+      throw 'Access is denied. (os error 5)';
+    });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/a.txt');
+    act(() => result.current.updateTabContent(tab.id, 'new'));
+    await expect(act(() => (saveAs ? result.current.saveFileAs : result.current.saveFile)(tab.id))).resolves.toBe(false);
+    expect(messages()).toEqual([message]);
+    expect(disk.files.get('/x/a.txt')!.content).toBe('old');
+    expect(result.current.activeTab).toMatchObject({ path: '/x/a.txt', isDirty: true });
+  });
+
   test('text typed while the write ran stays marked unsaved', async () => {
     const disk = installFakeDisk({ '/x/a.txt': file('old') });
     const { result } = renderDocuments();

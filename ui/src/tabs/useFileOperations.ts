@@ -2,20 +2,14 @@
 
 import { useCallback, useMemo, useRef } from 'react';
 import { currentTabText } from '../editor/tabModels';
-import { invoke } from '../framework';
 import { languageFromPath } from '../editor/languages';
 import { fileName, siblingPath } from '../common/paths';
 import { fileWatcher } from './fileWatcher';
-import {
-  addRecentFile,
-  openFileDialog,
-  readFileContent,
-  rebuildNativeMenu,
-  saveFileDialog,
-  writeFileContent,
-} from '../host/client';
+import { failureText } from '../common/errorText';
+import { host } from '../host/client';
+import type { FileContent } from '../host/records';
+import { noteRecentFile } from './recentFiles';
 import { toastManager } from '../shell/toastManager';
-import type { FileMetadata } from '../host/records';
 import type { LineEnding, Tab } from './tab';
 import type { TabChange } from './useTabs';
 import { newTabId } from './useTabs';
@@ -50,12 +44,15 @@ function largeFileQuestion(path: string, size: number): string {
 }
 
 async function fileExists(path: string): Promise<boolean> {
-  try {
-    await invoke<FileMetadata>('get_file_metadata', { path });
-    return true;
-  } catch {
-    return false;
-  }
+  return (await host.getFileMetadata(path)).ok;
+}
+
+/** Fails with the host's reason, which says what went wrong ("File too large ...", "Failed to read file: ..."). */
+async function readText(path: string): Promise<FileContent> {
+  const read = await host.readFileContent(path);
+  if (read.ok) return read.value;
+  console.error('Failed to read file:', read.error);
+  throw new Error(read.error);
 }
 
 /** Why a new name cannot be used, or null when it can. */
@@ -105,7 +102,7 @@ export function useFileOperations(input: FileOperationsInput) {
       if (open) return setActiveTabId(open.id);
       // The time before the read: a change written after it, even before the watch starts, is newer.
       const modified = await fileWatcher.getFileModTime(path);
-      const file = await readFileContent(path);
+      const file = await readText(path);
       if (file.size > LARGE_FILE_THRESHOLD && !window.confirm(largeFileQuestion(path, file.size))) return;
       // Another open of the same path may have finished while this one was reading.
       const openedMeanwhile = findTabByPath(path);
@@ -128,17 +125,20 @@ export function useFileOperations(input: FileOperationsInput) {
         externallyModified: false,
       };
       addTab(tab);
-      await addRecentFile(path);
-      await rebuildNativeMenu();
+      await noteRecentFile(path);
       if (modified !== null) fileWatcher.watchFrom(path, modified, () => markExternallyModified(tab.id));
     },
     [findTabByPath, setActiveTabId, addTab, markExternallyModified],
   );
 
   const openFileFromDialog = useCallback(async (): Promise<void> => {
+    const chosen = await host.openFileDialog();
+    if (!chosen.ok) {
+      console.error('Failed to open file dialog:', chosen.error);
+      return toastManager.showError('Failed to open file', failureText('Failed to open file dialog', chosen.error));
+    }
     try {
-      const path = await openFileDialog();
-      if (path) await openFile(path);
+      if (chosen.value) await openFile(chosen.value);
     } catch (error) {
       toastManager.showError('Failed to open file', error);
     }
@@ -156,23 +156,22 @@ export function useFileOperations(input: FileOperationsInput) {
       if (!askForPath && previous && previous.path === tab.path && previous.text === currentTabText(tab)) return previous;
       const previousPath = tab.path;
       let path = previousPath;
-      let content: string;
-      try {
-        if (askForPath || path === null) {
-          run.inDialog = true;
-          try {
-            path = await saveFileDialog(askForPath ? suggestedSaveAsName(tab) : suggestedSaveName(tab.title));
-          } finally {
-            run.inDialog = false;
-          }
-          if (path === null) return null;
-        }
-        content = currentTabText(findTab(tabId) ?? tab);
-        await writeFileContent(path, content);
-      } catch (error) {
-        toastManager.showError('Failed to save file', error);
+      const failed = (action: string, reason: string): Written => {
+        console.error(`${action}:`, reason);
+        toastManager.showError('Failed to save file', failureText(action, reason));
         return null;
+      };
+      if (askForPath || path === null) {
+        run.inDialog = true;
+        const chosen = await host.saveFileDialog(askForPath ? suggestedSaveAsName(tab) : suggestedSaveName(tab.title));
+        run.inDialog = false;
+        if (!chosen.ok) return failed('Failed to open save dialog', chosen.error);
+        if (chosen.value === null) return null;
+        path = chosen.value;
       }
+      const content = currentTabText(findTab(tabId) ?? tab);
+      const written = await host.writeFileContent(path, content);
+      if (!written.ok) return failed('Failed to write file', written.error);
       // The program's own write must not come back as a change by another program.
       if (path === previousPath) {
         const modified = await fileWatcher.getFileModTime(path);
@@ -191,8 +190,7 @@ export function useFileOperations(input: FileOperationsInput) {
         language: languageFromPath(path),
         isUntitled: false,
       }));
-      await addRecentFile(path);
-      await rebuildNativeMenu();
+      await noteRecentFile(path);
       toastManager.showSuccess(askForPath ? `File saved as: ${name}` : `File saved: ${name}`);
       return { path, text: content };
     },
@@ -243,8 +241,10 @@ export function useFileOperations(input: FileOperationsInput) {
       const path = tab.path;
       try {
         // The time before the read, so that a change written after it is still seen as newer.
-        const { modified } = await invoke<FileMetadata>('get_file_metadata', { path });
-        const file = await readFileContent(path);
+        const metadata = await host.getFileMetadata(path);
+        if (!metadata.ok) throw new Error(metadata.error);
+        const { modified } = metadata.value;
+        const file = await readText(path);
         updateTab(tabId, {
           content: file.content,
           eol: detectLineEnding(file.content),
@@ -275,11 +275,8 @@ export function useFileOperations(input: FileOperationsInput) {
       // The host's rename replaces an existing file; a name already taken is refused first.
       if (await fileExists(newPath))
         return toastManager.showError('Failed to rename file', `A file named ${newName} already exists`);
-      try {
-        await invoke('rename_file', { oldPath, newPath });
-      } catch (error) {
-        return toastManager.showError('Failed to rename file', error);
-      }
+      const renamed = await host.renameFile(oldPath, newPath);
+      if (!renamed.ok) return toastManager.showError('Failed to rename file', renamed.error);
       fileWatcher.unwatch(oldPath);
       watchForTab(newPath, tabId);
       updateTab(tabId, { path: newPath, title: newName, language: languageFromPath(newPath) });
