@@ -1,25 +1,32 @@
-import { act, renderHook, waitFor } from '@testing-library/react';
+import { act, renderHook } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { fileWatcher } from '../tabs/fileWatcher';
 import { installFakeDisk, type FakeDiskOptions } from '../test/fakeDisk';
-import { useEditorState } from './useEditorState';
+import { SESSION_RESTORE_DELAY, useEditorState } from './useEditorState';
 
 const three = { '/x/a.txt': { content: 'a', modified: 1 }, '/x/b.txt': { content: 'b', modified: 1 }, '/x/c.txt': { content: 'c', modified: 1 } };
 const entry = (path: string, line = 1, column = 1) => ({ path, cursor_line: line, cursor_column: column });
 
+// The page's own clock: the restore delay passes when a test says so, however busy the machine.
+const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+/** The host's answers arrive and the restore runs to its end, delay included. */
+const restored = () => advance(SESSION_RESTORE_DELAY);
+
 beforeEach(() => {
+  vi.useFakeTimers();
   for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
 });
 afterEach(() => {
   fileWatcher.unwatchAll();
   vi.restoreAllMocks();
+  vi.useRealTimers();
 });
 
 async function started(files: Record<string, { content: string; modified: number }>, options: FakeDiskOptions) {
   const disk = installFakeDisk(files, options);
   const hook = renderHook(() => useEditorState());
-  await waitFor(() => expect(hook.result.current.isLoading).toBe(false));
-  await act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+  await restored();
+  expect(hook.result.current.isLoading).toBe(false);
   return { disk, ...hook };
 }
 
@@ -37,11 +44,12 @@ describe('start-up', () => {
     let answerSettings!: (value: unknown) => void;
     disk.host.on('read_settings', () => new Promise((resolve) => (answerSettings = resolve)));
     const { result } = renderHook(() => useEditorState());
-    await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    await restored();
     expect(disk.host.calls.map((c) => c.cmd)).toEqual(['read_settings']);
     expect(result.current.isLoading).toBe(true);
     await act(async () => answerSettings({ activeTabPath: null }));
-    await waitFor(() => expect(result.current.tabs).toHaveLength(2));
+    await restored();
+    expect(result.current.tabs).toHaveLength(2);
     const order = disk.host.calls.map((c) => `${c.cmd} ${(c.args.path as string) ?? ''}`.trim());
     expect(order.filter((c) => !c.startsWith('get_file_metadata'))).toEqual([
       'read_settings',
@@ -69,27 +77,22 @@ describe('start-up', () => {
   });
 
   test('the active tab is chosen only after the restore delay', async () => {
-    vi.useFakeTimers();
-    try {
-      installFakeDisk(three, { session: [entry('/x/a.txt'), entry('/x/b.txt')], settings: { activeTabPath: '/x/a.txt' } });
-      const { result } = renderHook(() => useEditorState());
-      await act(() => vi.advanceTimersByTimeAsync(0));
-      expect(result.current.tabs).toHaveLength(2);
-      expect(titleOf(result.current)).toBe('b.txt');
-      await act(() => vi.advanceTimersByTimeAsync(99));
-      expect(titleOf(result.current)).toBe('b.txt');
-      await act(() => vi.advanceTimersByTimeAsync(1));
-      expect(titleOf(result.current)).toBe('a.txt');
-    } finally {
-      vi.useRealTimers();
-    }
+    installFakeDisk(three, { session: [entry('/x/a.txt'), entry('/x/b.txt')], settings: { activeTabPath: '/x/a.txt' } });
+    const { result } = renderHook(() => useEditorState());
+    await advance(0);
+    expect(result.current.tabs).toHaveLength(2);
+    expect(titleOf(result.current)).toBe('b.txt');
+    await advance(SESSION_RESTORE_DELAY - 1);
+    expect(titleOf(result.current)).toBe('b.txt');
+    await advance(1);
+    expect(titleOf(result.current)).toBe('a.txt');
   });
 
   test('under strict mode the sequence still runs once', async () => {
     const disk = installFakeDisk(three, { session: [entry('/x/a.txt')] });
     const { result } = renderHook(() => useEditorState(), { wrapper: StrictMode });
-    await waitFor(() => expect(result.current.tabs).toHaveLength(1));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+    await restored();
+    expect(result.current.tabs).toHaveLength(1);
     expect(disk.calls('read_settings')).toHaveLength(1);
     expect(disk.calls('read_file_content')).toHaveLength(1);
     expect(fileWatcher.watchedFiles.size).toBe(1);
@@ -100,10 +103,11 @@ describe('start-up', () => {
     let answer!: (value: unknown) => void;
     disk.host.on('get_last_session', () => new Promise((resolve) => (answer = resolve)));
     const { unmount } = renderHook(() => useEditorState());
-    await waitFor(() => expect(disk.calls('get_last_session')).toHaveLength(1));
+    await advance(0);
+    expect(disk.calls('get_last_session')).toHaveLength(1);
     unmount();
     await act(async () => answer([entry('/x/a.txt'), entry('/x/b.txt')]));
-    await act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+    await restored();
     expect(disk.calls('read_file_content')).toEqual([]);
     expect(fileWatcher.watchedFiles.size).toBe(0);
   });
@@ -160,7 +164,7 @@ test('closing the window stores the saved files and the active path', async () =
   const { disk, result } = await started(three, { session: [entry('/x/a.txt'), entry('/x/b.txt')] });
   act(() => void result.current.createNewTab());
   window.dispatchEvent(new Event('beforeunload'));
-  await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+  await advance(0);
   expect(disk.calls('save_session')).toEqual([
     {
       session: [
