@@ -241,26 +241,16 @@ describe('saving', () => {
     expect(result.current.activeTab?.externallyModified).toBe(true);
   });
 
-  test('a failed write is reported and leaves the tab unsaved', async () => {
-    const disk = installFakeDisk({ '/x/a.txt': file('old') });
-    disk.host.on('write_file_content', () => {
-      throw 'Failed to write file: No space left on device (os error 28)';
-    });
-    const { result } = renderDocuments();
-    const tab = await open(result, '/x/a.txt');
-    act(() => result.current.updateTabContent(tab.id, 'new'));
-    await act(() => result.current.saveFile(tab.id));
-    expect(messages()).toEqual(['Failed to save file: Failed to write file: No space left on device (os error 28)']);
-    expect(result.current.activeTab).toMatchObject({ content: 'new', isDirty: true });
-  });
-
+  const NO_SPACE = 'Failed to write file: No space left on device (os error 28)';
+  const DENIED = 'Access is denied. (os error 5)';
   test.each([
-    ['the write is refused with a bare reason', 'write_file_content', false, 'Failed to save file: Failed to write file: Access is denied. (os error 5)'],
-    ['the Save As dialog cannot be shown', 'save_file_dialog', true, 'Failed to save file: Failed to open save dialog: Access is denied. (os error 5)'],
-  ])('when %s, the user is told which step failed and the tab stays unsaved', async (_what, cmd, saveAs, message) => {
+    ['the write fails saying so', 'write_file_content', NO_SPACE, false, `Failed to save file: ${NO_SPACE}`],
+    ['the write is refused with a bare reason', 'write_file_content', DENIED, false, `Failed to save file: Failed to write file: ${DENIED}`],
+    ['the Save As dialog cannot be shown', 'save_file_dialog', DENIED, true, `Failed to save file: Failed to open save dialog: ${DENIED}`],
+  ])('when %s, the user is told which step failed and the tab stays unsaved', async (_what, cmd, reason, saveAs, message) => {
     const disk = installFakeDisk({ '/x/a.txt': file('old') }, { dialogPath: '/x/b.txt' });
     disk.host.on(cmd, () => {
-      throw 'Access is denied. (os error 5)';
+      throw reason;
     });
     const { result } = renderDocuments();
     const tab = await open(result, '/x/a.txt');
@@ -268,7 +258,7 @@ describe('saving', () => {
     await expect(act(() => (saveAs ? result.current.saveFileAs : result.current.saveFile)(tab.id))).resolves.toBe(false);
     expect(messages()).toEqual([message]);
     expect(disk.files.get('/x/a.txt')!.content).toBe('old');
-    expect(result.current.activeTab).toMatchObject({ path: '/x/a.txt', isDirty: true });
+    expect(result.current.activeTab).toMatchObject({ path: '/x/a.txt', content: 'new', isDirty: true });
   });
 
   test('text typed while the write ran stays marked unsaved', async () => {
