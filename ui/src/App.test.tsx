@@ -1,14 +1,14 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, test, vi } from 'vitest';
 import { App } from './App';
-import { DEFAULT_SETTINGS } from './settings/record';
 import { DRAG_DROP_EVENT } from './framework';
-import { fileWatcher } from './tabs/fileWatcher';
+import { DEFAULT_SETTINGS } from './settings/record';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
+import { fileWatcher } from './tabs/fileWatcher';
 import { resetAppBetweenTests, settle, startApp } from './test/app';
 import { installFakeDisk } from './test/fakeDisk';
-import { fileEntry } from './test/fileEntry';
 import { FakeEditor } from './test/fakeMonaco';
+import { fileEntry } from './test/fileEntry';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./editor/monacoSetup', () => ({ configureLanguageServices: () => {} }));

@@ -1,8 +1,8 @@
 import { render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, test, vi } from 'vitest';
 import { FakeEditor, fakeApi, resetFakeMonaco, type FakeModel } from '../test/fakeMonaco';
-import { currentTabText, releaseClosedTabModels, replaceTabText } from './tabModels';
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
+import { currentTabText, releaseClosedTabModels, replaceTabText } from './tabModels';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./monacoSetup', () => ({ configureLanguageServices: () => {} }));

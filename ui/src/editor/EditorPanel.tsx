@@ -1,6 +1,6 @@
-import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
+import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { configureLanguageServices } from './monacoSetup';
 import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from './tabModels';
 

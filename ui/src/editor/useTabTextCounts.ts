@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useState } from 'react';
-import { currentTabCounts, subscribeTabText } from './tabModels';
-import type { Tab } from '../tabs/tab';
 import { afterPaint } from '../common/afterPaint';
+import type { Tab } from '../tabs/tab';
+import { currentTabCounts, subscribeTabText } from './tabModels';
 
 export interface TextCounts {
   /** Length in UTF-16 code units. */

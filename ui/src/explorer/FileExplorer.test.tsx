@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { installFakeHost, type FakeHost } from '../framework/testing';
+import type { FileEntry } from '../host/records';
 import { toastManager } from '../shell/toastManager';
 import { fileEntry as entry } from '../test/fileEntry';
-import type { FileEntry } from '../host/records';
 import { FileExplorer, type FileExplorerProps } from './FileExplorer';
 
 /** A promise the test settles by hand, to order answers against prop changes. */

@@ -1,8 +1,8 @@
 import { memo } from 'react';
-import { useFolderTree } from './useFolderTree';
-import { useSidebarResize } from './useSidebarResize';
 import { fileName } from '../common/paths';
 import { FileTreeNode } from './FileTreeNode';
+import { useFolderTree } from './useFolderTree';
+import { useSidebarResize } from './useSidebarResize';
 
 export interface FileExplorerProps {
   folderPath: string | null;

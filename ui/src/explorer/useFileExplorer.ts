@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { DEFAULT_SIDEBAR_WIDTH, type EditorSettings } from '../settings/record';
 import { host } from '../host/client';
+import { DEFAULT_SIDEBAR_WIDTH, type EditorSettings } from '../settings/record';
 import { toastManager } from '../shell/toastManager';
 
 export const MIN_SIDEBAR_WIDTH = 150;

@@ -1,7 +1,7 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { paletteCommands } from './paletteCommands';
 import { CommandPalette, type CommandPaletteProps, type PaletteCommand } from './CommandPalette';
+import { paletteCommands } from './paletteCommands';
 
 function renderPalette(overrides: Partial<CommandPaletteProps> = {}) {
   const commands: PaletteCommand[] = paletteCommands(null).map(

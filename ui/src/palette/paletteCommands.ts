@@ -1,8 +1,8 @@
 // The command palette's text tools. Each works on the active tab's whole text and does nothing
 // without an active tab; a tool that fails leaves the text as it was.
 
-import type { PaletteCommand } from './CommandPalette';
 import { toastManager } from '../shell/toastManager';
+import type { PaletteCommand } from './CommandPalette';
 import { formatJson, formatJsonSorted, minifyJson, validateJson } from './tools/json';
 import { formatXml, validateXml } from './tools/xml';
 

@@ -1,8 +1,8 @@
 import { useState } from 'react';
-import { DEFAULT_SETTINGS, type EditorSettings } from './record';
-import { effectiveAutosaveDelay, effectiveFontSize, wholeNumberOr } from './settingValues';
 import { Modal } from '../dialogs/Modal';
+import { DEFAULT_SETTINGS, type EditorSettings } from './record';
 import { AUTOSAVE_MODES, EDITOR_THEMES, FONT_FAMILIES, THEMES, type Choice } from './settingsChoices';
+import { effectiveAutosaveDelay, effectiveFontSize, wholeNumberOr } from './settingValues';
 
 export interface SettingsDialogProps {
   isOpen: boolean;

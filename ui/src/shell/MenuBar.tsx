@@ -1,6 +1,6 @@
 import { memo, useState, type ReactNode } from 'react';
-import { languageDisplayName } from '../editor/languages';
 import { fileName } from '../common/paths';
+import { languageDisplayName } from '../editor/languages';
 import type { EditorSettings } from '../settings/record';
 import { formatShortcut } from './shortcuts';
 

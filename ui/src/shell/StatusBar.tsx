@@ -1,6 +1,6 @@
-import type { TextCounts } from '../editor/useTabTextCounts';
 import { languageDisplayName } from '../editor/languages';
 import { formatCount, formatFileSize } from '../editor/textStats';
+import type { TextCounts } from '../editor/useTabTextCounts';
 
 export interface StatusBarProps {
   line: number;

@@ -1,6 +1,6 @@
+import type { ShellActions } from './actions';
 import { resolveShortcutBindings } from './keybindings';
 import type { ShortcutBinding } from './shortcuts';
-import type { ShellActions } from './actions';
 
 /** The shortcuts no dialog can change. */
 function fixedShortcuts(actions: ShellActions): ShortcutBinding[] {

@@ -1,8 +1,8 @@
 // Typing into the page as a user does: what each key press costs, and what still sees every key.
 
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
-import { fileWatcher } from '../tabs/fileWatcher';
 import { DEFAULT_SETTINGS } from '../settings/record';
+import { fileWatcher } from '../tabs/fileWatcher';
 import { pause, resetAppBetweenTests, startApp, user } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';

@@ -2,16 +2,16 @@
 // operations, the start-up restore, and the session saved when the page unloads.
 
 import { useCallback, useEffect, useRef } from 'react';
-import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
-import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../editor/languages';
-import { fileWatcher } from '../tabs/fileWatcher';
-import { host } from '../host/client';
-import { sessionToStore } from '../tabs/session';
-import { detectLineEnding, useFileOperations } from '../tabs/useFileOperations';
-import { useSettings } from '../settings/useSettings';
-import { useSplitView } from '../editor/useSplitView';
 import { afterPaint } from '../common/afterPaint';
+import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../editor/languages';
+import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
+import { useSplitView } from '../editor/useSplitView';
+import { host } from '../host/client';
+import { useSettings } from '../settings/useSettings';
+import { fileWatcher } from '../tabs/fileWatcher';
+import { sessionToStore } from '../tabs/session';
 import type { Tab } from '../tabs/tab';
+import { detectLineEnding, useFileOperations } from '../tabs/useFileOperations';
 import { type TabChange, useTabs } from '../tabs/useTabs';
 
 export const SESSION_RESTORE_DELAY = 100;

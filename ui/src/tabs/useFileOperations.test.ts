@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
-import { fileWatcher } from './fileWatcher';
 import { toastManager } from '../shell/toastManager';
 import { installFakeDisk, type FakeFile } from '../test/fakeDisk';
+import { fileWatcher } from './fileWatcher';
 import {
   detectLineEnding,
   suggestedSaveAsName,

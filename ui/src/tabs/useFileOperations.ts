@@ -1,15 +1,15 @@
 // Opening, saving, reloading and renaming documents on top of the tab list.
 
 import { useCallback, useMemo, useRef } from 'react';
-import { currentTabText } from '../editor/tabModels';
-import { languageFromPath } from '../editor/languages';
-import { fileName, siblingPath } from '../common/paths';
-import { fileWatcher } from './fileWatcher';
 import { failureText } from '../common/errorText';
+import { fileName, siblingPath } from '../common/paths';
+import { languageFromPath } from '../editor/languages';
+import { currentTabText } from '../editor/tabModels';
 import { host } from '../host/client';
 import type { FileContent } from '../host/records';
-import { noteRecentFile } from './recentFiles';
 import { toastManager } from '../shell/toastManager';
+import { fileWatcher } from './fileWatcher';
+import { noteRecentFile } from './recentFiles';
 import type { LineEnding, Tab } from './tab';
 import type { TabChange } from './useTabs';
 import { newTabId } from './useTabs';

@@ -1,8 +1,8 @@
 // The ordered list of open documents and the id of the active one. Memory only.
 
 import { useCallback, useMemo } from 'react';
-import type { Tab } from './tab';
 import { useCurrentState } from '../common/useCurrentState';
+import type { Tab } from './tab';
 
 interface TabsState {
   tabs: Tab[];

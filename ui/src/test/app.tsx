@@ -7,9 +7,9 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, expect, vi } from 'vitest';
 import { App } from '../App';
 import { loadEditorPanel } from '../editor/loadEditorPanel';
-import { fileWatcher } from '../tabs/fileWatcher';
-import { toastManager } from '../shell/toastManager';
 import type { DEFAULT_SETTINGS } from '../settings/record';
+import { toastManager } from '../shell/toastManager';
+import { fileWatcher } from '../tabs/fileWatcher';
 import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './fakeDisk';
 import { FakeEditor, resetFakeMonaco } from './fakeMonaco';
 
