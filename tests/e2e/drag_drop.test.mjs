@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -14,7 +14,7 @@ const DRAG_DROP_EVENT = 'qorvex://drag-drop';
 describe('dragging files onto the window', () => {
   let display;
   let editor;
-  let source;
+  const sources = [];
   let files;
   const xdotool = (...args) => execFileSync('xdotool', args, { env: editor.env }).toString().trim();
 
@@ -24,29 +24,43 @@ describe('dragging files onto the window', () => {
     await until('the page', async () => (await editor.driver.executeScript('return !!window.__qorvexIpc')) || undefined, 15000);
     files = ['a.txt', 'b c.md'].map((name) => join(editor.dirs.root, name));
     for (const file of files) writeFileSync(file, 'text');
-    source = spawn(process.env.QORVEX_DRAG_SOURCE, files, { env: editor.env, stdio: 'ignore' });
-    const sourceWindow = await until('the drag source', () => {
-      try {
-        return xdotool('search', '--onlyvisible', '--name', '^qorvex-drag-source$');
-      } catch {
-        return undefined;
-      }
-    }, 10000);
     // Side by side: the source at the left, the editor from x = 300.
-    xdotool('windowmove', xdotool('search', '--onlyvisible', '--class', 'qorvex-editor').split('\n')[0], '300', '0');
-    xdotool('windowmove', sourceWindow, '0', '0');
-    await sleep(300);
+    await place(xdotool('search', '--onlyvisible', '--class', 'qorvex-editor').split('\n')[0], 300, 0);
+    await offer(files, 0);
   });
 
   after(async () => {
-    source?.kill();
+    for (const source of sources) source.kill();
     await editor?.dispose();
     editor?.removeDirs();
     display?.stop();
   });
 
-  // Drags from the source along `path` (screen points) and releases; answers what the page saw.
-  async function drag(path) {
+  async function place(window, x, y) {
+    xdotool('windowmove', window, String(x), String(y));
+    await until('the window in place', () => xdotool('getwindowgeometry', window).includes(`Position: ${x},${y} `) || undefined, 5000);
+  }
+
+  // A window of another program offering `paths` for dragging, 200 by 200 at (0, y). The
+  // shell adds `shellWord`'s path when given: a name of bytes no test string can carry.
+  async function offer(paths, y, shellWord = '') {
+    const source = spawn('sh', ['-c', `exec "$0" "$@" ${shellWord}`, process.env.QORVEX_DRAG_SOURCE, ...paths], {
+      env: editor.env,
+      stdio: 'ignore',
+    });
+    sources.push(source);
+    const window = await until('the drag source', () => {
+      try {
+        return xdotool('search', '--onlyvisible', '--pid', String(source.pid));
+      } catch {
+        return undefined;
+      }
+    }, 10000);
+    await place(window, 0, y);
+  }
+
+  // Drags from the source at `from` along `path` (screen points) and releases; answers what the page saw.
+  async function drag(path, from = [100, 100]) {
     await editor.driver.executeAsyncScript(
       `const [event, done] = arguments;
        window.__seen = [];
@@ -58,16 +72,21 @@ describe('dragging files onto the window', () => {
        window.__qorvexIpc.invoke('plugin:event|listen', { event }).then(done, done);`,
       DRAG_DROP_EVENT,
     );
-    xdotool('mousemove', '100', '100');
+    const [x, y] = from;
+    xdotool('mousemove', String(x), String(y));
     await sleep(100);
     xdotool('mousedown', '1');
-    for (const [x, y] of [[120, 110], [150, 120], ...path]) {
+    for (const [toX, toY] of [[x + 20, y + 10], [x + 50, y + 20], ...path]) {
       await sleep(120);
-      xdotool('mousemove', String(x), String(y));
+      xdotool('mousemove', String(toX), String(toY));
     }
     await sleep(150);
     xdotool('mouseup', '1');
-    await sleep(700);
+    // A drag ends with the drop, or with leaving when the files go elsewhere.
+    await until('the end of the drag', async () => {
+      const last = await editor.driver.executeScript('return window.__seen.at(-1)?.payload.type');
+      return ['drop', 'leave'].includes(last) || undefined;
+    }, 10000);
     return editor.driver.executeScript('return [window.__seen, window.__htmlDrops]');
   }
 
@@ -94,5 +113,25 @@ describe('dragging files onto the window', () => {
     assert.equal(types.at(-1), 'leave');
     assert.ok(!types.includes('drop'));
     assert.deepEqual(seen.at(-1).payload, { type: 'leave' });
+  });
+
+  it('hands the page file names that read as script as plain text, and runs none of them', async () => {
+    const folder = join(editor.dirs.root, 'odd');
+    mkdirSync(folder);
+    const names = [
+      // Read as script text, it would end the call, run its own, and start a call the rest completes.
+      'q"]});window.__ran="quote";__qorvexIpc.__emit("x",{"paths":["',
+      "it's \\ a `${window.__ran='template'}` name.txt",
+      'line\u2028and\u2029paragraph.txt',
+    ];
+    for (const name of names) writeFileSync(join(folder, name), 'text');
+    // Not UTF-8: the page gets the name with the byte replaced.
+    writeFileSync(Buffer.concat([Buffer.from(join(folder, 'byte')), Buffer.from([0xff]), Buffer.from('.txt')]), 'text');
+    await offer(names.map((name) => join(folder, name)), 400, `"$(printf '%s/byte\\377.txt' '${folder}')"`);
+    const [seen] = await drag([[400, 450], [500, 450], [520, 460]], [100, 500]);
+    const expected = [...names.map((name) => join(folder, name)), join(folder, 'byte\uFFFD.txt')];
+    assert.deepEqual(seen[0].payload.paths, expected);
+    assert.deepEqual(seen.at(-1).payload.paths, expected);
+    assert.equal(await editor.driver.executeScript('return window.__ran ?? null'), null);
   });
 });

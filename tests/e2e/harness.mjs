@@ -175,16 +175,20 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
       await driver.close().catch(() => {});
     },
     /** The editor's visible window, as xdotool names it. */
-    windowId: () =>
-      until('the editor window', async () => {
-        const found = await runTool('xdotool', ['search', '--onlyvisible', '--class', 'qorvex-editor'], { env }).catch(
-          () => ({ stdout: '' }),
-        );
-        return found.stdout.split('\n').filter(Boolean)[0];
-      }, 10000),
-    /** Closes the window as its user does with the close button; the page may ask first. */
-    askToClose: async () => {
-      await runTool(closeWindowTool, [await editor.windowId()], { env });
+    windowId: () => until('the editor window', async () => (await editor.visibleWindows())[0], 10000),
+    /**
+     * Closes the window as its user does with the close button; the page may ask first.
+     * `window` (an xdotool id) names another of the editor's windows, e.g. a file dialog.
+     */
+    askToClose: async (window) => {
+      await runTool(closeWindowTool, [window ?? (await editor.windowId())], { env });
+    },
+    /** The ids of the editor's visible windows (its main window and any dialog it shows). */
+    visibleWindows: async () => {
+      const found = await runTool('xdotool', ['search', '--onlyvisible', '--class', 'qorvex-editor'], { env }).catch(
+        () => ({ stdout: '' }),
+      );
+      return found.stdout.split('\n').filter(Boolean);
     },
     /** Ends the session, the editor (if still running) and the driver. */
     dispose: async () => {

@@ -3,12 +3,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
-#include <asio/redirect_error.hpp>
-#include <asio/steady_timer.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include "command_harness.hpp"
@@ -149,37 +150,53 @@ TEST(CallingConvention, DeliversErrorStringsUnchanged) {
   EXPECT_EQ(thrown.error(), "boom");
 }
 
-// Coroutine commands wait without holding a worker: more waiters than
-// workers, and the command that releases them still gets a worker.
-std::atomic<asio::steady_timer*> g_gate{nullptr};
+// Coroutine commands wait without holding a worker: more callers than there
+// are workers all stand waiting at the gate at once, and the command that
+// opens it still gets a worker.
+struct Crowd {
+  explicit Crowd(std::size_t size) : size(size) {}
+  asio::experimental::concurrent_channel<void(asio::error_code, int)> gate{framework::runtime(), 0};
+  const std::size_t size;
+  std::atomic<std::size_t> arrived{0};
+  std::promise<void> all_arrived;
+  std::atomic<bool> open{false};
+};
+std::atomic<Crowd*> g_crowd{nullptr};
 
-asio::awaitable<std::expected<int, std::string>> wait_at_gate() {
-  asio::error_code ignored;
-  co_await g_gate.load()->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
-  co_return 7;
+// Answers whether the gate was open when the caller went through.
+asio::awaitable<std::expected<bool, std::string>> wait_at_gate() {
+  Crowd& crowd = *g_crowd.load();
+  if (++crowd.arrived == crowd.size) crowd.all_arrived.set_value();
+  (void)co_await crowd.gate.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
+  co_return crowd.open.load();
 }
 std::expected<void, std::string> open_gate() {
-  g_gate.load()->cancel();
+  g_crowd.load()->open = true;
+  g_crowd.load()->gate.close();
   return {};
 }
 constexpr CommandEntry kWaitAtGate = command<wait_at_gate>("wait_at_gate");
 constexpr CommandEntry kOpenGate = command<open_gate>("open_gate");
 
 TEST(CallingConvention, CoroutineCommandsDoNotHoldAWorkerWhileTheyWait) {
-  asio::steady_timer gate(framework::runtime(), asio::steady_timer::time_point::max());
-  g_gate = &gate;
-  const std::size_t waiters = 4 * std::max(1u, std::thread::hardware_concurrency());
+  auto crowd = std::make_unique<Crowd>(4 * std::max(1u, std::thread::hardware_concurrency()));
+  g_crowd = crowd.get();
+  auto all_arrived = crowd->all_arrived.get_future();
   std::vector<std::unique_ptr<PendingCall>> waiting;
-  for (std::size_t i = 0; i < waiters; ++i) {
+  for (std::size_t i = 0; i < crowd->size; ++i) {
     waiting.push_back(std::make_unique<PendingCall>("wait_at_gate", json::object()));
     spawn(kWaitAtGate, waiting.back()->call());
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(waiting.front()->answered_within(std::chrono::milliseconds(0)));
+  // Callers that held their worker while waiting would leave the rest queued behind them.
+  if (all_arrived.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << crowd->arrived << " of " << crowd->size << " callers reached the gate";
+    (void)crowd.release();  // the callers still queued would find it gone
+    return;
+  }
 
   EXPECT_TRUE(run(kOpenGate, json::object()).ok);
-  for (auto& call : waiting) EXPECT_EQ(call->wait().json, "7");
-  g_gate = nullptr;
+  for (auto& call : waiting) EXPECT_EQ(call->wait().json, "true");
+  g_crowd = nullptr;
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ const script = (name) =>
 const answer = (value) => JSON.stringify(value);
 const rejection = (value) => [JSON.stringify(value)];
 
-// A page with the bridge installed; `reply(message)` plays the host.
-function page(reply, body = '') {
+// A page with the bridge installed; `reply(message)` plays the host. In a
+// `navigable` page, navigate() points the bridge's `window` at the next page the
+// view shows, as a browser's window proxy does, while the bridge stays in its own.
+function page(reply, body = '', { navigable = false } = {}) {
   const dom = new JSDOM(`<!doctype html><body>${body}</body>`, {
     runScripts: 'outside-only',
     url: 'qorvex://localhost/index.html',
@@ -33,8 +35,19 @@ function page(reply, body = '') {
       },
     },
   };
-  dom.window.eval(script('bridge.js'));
-  return { window: dom.window, posted };
+  let next = null;
+  if (navigable) {
+    const shown = new Proxy(dom.window, {
+      get: (target, key) => (key === 'document' && next ? next : Reflect.get(target, key)),
+    });
+    dom.window.eval(`(function (window) {\n${script('bridge.js')}\n})`)(shown);
+  } else {
+    dom.window.eval(script('bridge.js'));
+  }
+  const navigate = () => {
+    next = new JSDOM('<!doctype html>').window.document;
+  };
+  return { window: dom.window, posted, navigate };
 }
 
 describe('the bridge', () => {
@@ -79,6 +92,29 @@ describe('the bridge', () => {
     cyclic.self = cyclic;
     await assert.rejects(window.__qorvexIpc.invoke('write_settings', cyclic), (error) => typeof error === 'string');
     assert.equal(posted.length, 0);
+  });
+
+  it('settles nothing for a page that has gone when its answer comes', async () => {
+    const replies = [];
+    const { window, navigate } = page(() => new Promise((resolve) => replies.push(resolve)), '', { navigable: true });
+    const outcomes = [];
+    const track = (name) =>
+      window.__qorvexIpc.invoke(name).then(
+        (value) => outcomes.push([name, value]),
+        (error) => outcomes.push([name, error]),
+      );
+    track('answered');
+    track('refused');
+    track('late');
+    track('late refused');
+    replies[0](answer('here'));
+    replies[1](rejection('no'));
+    await new Promise((resolve) => setImmediate(resolve));
+    navigate();
+    replies[2](answer('too late'));
+    replies[3](rejection('too late'));
+    await new Promise((resolve) => setImmediate(resolve));
+    assert.deepEqual(outcomes, [['answered', 'here'], ['refused', 'no']]);
   });
 
   it('hands host events to the one receiver and cannot be replaced by the page', () => {

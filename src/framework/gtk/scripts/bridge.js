@@ -5,6 +5,11 @@
 (() => {
   const channel = window.webkit.messageHandlers.qorvex;
   let receiver = null;
+  // An answer can come after the page that asked has gone (it reloaded or went
+  // elsewhere while the call ran). Its handlers must not run then: `window`
+  // already names the page shown now, and whatever they did would land there.
+  const ownDocument = document;
+  const never = new Promise(() => {});
 
   function invoke(cmd, args) {
     let message;
@@ -13,10 +18,17 @@
     } catch (error) {
       return Promise.reject(String(error));
     }
-    return channel.postMessage(message).then((reply) => {
-      if (typeof reply === 'string') return JSON.parse(reply);
-      throw JSON.parse(reply[0]);
-    });
+    return channel.postMessage(message).then(
+      (reply) => {
+        if (window.document !== ownDocument) return never;
+        if (typeof reply === 'string') return JSON.parse(reply);
+        throw JSON.parse(reply[0]);
+      },
+      (error) => {
+        if (window.document !== ownDocument) return never;
+        throw error;
+      },
+    );
   }
 
   function onEvent(next) {
