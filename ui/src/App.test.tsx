@@ -1,13 +1,14 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, test, vi } from 'vitest';
 import { App } from './App';
-import { DEFAULT_SETTINGS } from './settings';
 import { DRAG_DROP_EVENT } from './framework';
-import { fileWatcher } from './services/fileWatcher';
+import { DEFAULT_SETTINGS } from './settings/record';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
+import { fileWatcher } from './tabs/fileWatcher';
 import { resetAppBetweenTests, settle, startApp } from './test/app';
 import { installFakeDisk } from './test/fakeDisk';
 import { FakeEditor } from './test/fakeMonaco';
+import { fileEntry } from './test/fileEntry';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./editor/monacoSetup', () => ({
@@ -82,6 +83,15 @@ describe('the frame', () => {
       expect.stringContaining('Failed to open file: Invalid file path: No such file or directory (os error 2)'),
     ]);
     expect(view.container.querySelector('.drag-overlay')).toBeNull();
+  });
+
+  test("the explorer's own Open Folder button shows the folder chosen in the dialog", async () => {
+    const { disk, view } = await startApp({}, { settings: { openedFolder: '/w' } });
+    disk.host.on('read_directory', ({ path }) => (path === '/chosen' ? [fileEntry('/chosen/found.txt')] : []));
+    disk.host.on('open_folder_dialog', () => '/chosen');
+    fireEvent.click(screen.getByTitle('Open Folder'));
+    await waitFor(() => expect(screen.getByText('found.txt')).toBeInTheDocument());
+    expect(view.container.querySelector('.file-tree-root-name')).toHaveAttribute('title', '/chosen');
   });
 
   test('on macOS the page draws no menu bar', async () => {

@@ -1,38 +1,38 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { CommandPalette } from './components/CommandPalette';
-import type { CodeEditor } from './components/EditorPanel';
-import { ExternalChangePrompt } from './components/ExternalChangePrompt';
-import { FileExplorer } from './components/FileExplorer';
-import { GoToLineDialog } from './components/GoToLineDialog';
-import { KeybindingsDialog } from './components/KeybindingsDialog';
-import { MenuBar } from './components/MenuBar';
-import { SaveChangesDialog } from './components/SaveChangesDialog';
-import { SettingsDialog } from './components/SettingsDialog';
-import { SplitView } from './components/SplitView';
-import { TabBar } from './components/TabBar';
-import { TabEditor } from './components/TabEditor';
-import { ToastContainer } from './components/ToastContainer';
-import { WelcomeScreen } from './components/WelcomeScreen';
+import { fileName } from './common/paths';
+import { GoToLineDialog } from './dialogs/GoToLineDialog';
+import { SaveChangesDialog } from './dialogs/SaveChangesDialog';
+import type { CodeEditor } from './editor/EditorPanel';
+import { lineCount } from './editor/lineCount';
+import { SplitView } from './editor/SplitView';
+import { TabEditor } from './editor/TabEditor';
 import { currentTabText, releaseClosedTabModels } from './editor/tabModels';
+import { FileExplorer } from './explorer/FileExplorer';
+import { useFileExplorer } from './explorer/useFileExplorer';
 import { setWindowTitle } from './framework';
-import { useAutosave } from './hooks/useAutosave';
-import { useEditorState } from './hooks/useEditorState';
-import { useFileExplorer } from './hooks/useFileExplorer';
-import { fileName } from './paths';
-import { getRecentFiles, rebuildNativeMenu } from './services/host';
-import { toastManager } from './services/toastManager';
+import { CommandPalette } from './palette/CommandPalette';
+import { paletteCommands } from './palette/paletteCommands';
+import { KeybindingsDialog } from './settings/KeybindingsDialog';
+import { SettingsDialog } from './settings/SettingsDialog';
+import { effectiveAutosaveDelay, effectiveFontSize } from './settings/settingValues';
 import type { ShellActions } from './shell/actions';
 import { ActiveStatusBar } from './shell/ActiveStatusBar';
+import { MenuBar } from './shell/MenuBar';
+import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './shell/shortcuts';
+import { ToastContainer } from './shell/ToastContainer';
+import { toastManager } from './shell/toastManager';
 import { useCloseQuestions } from './shell/useCloseQuestions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
+import { useEditorState } from './shell/useEditorState';
 import { useGlobalShortcuts } from './shell/useGlobalShortcuts';
 import { useMenuEvents } from './shell/useMenuEvents';
 import { useStableCallbacks } from './shell/useStableCallbacks';
-import { paletteCommands } from './shell/paletteCommands';
+import { WelcomeScreen } from './shell/WelcomeScreen';
 import { windowTitle } from './shell/windowTitle';
-import { lineCount } from './utils/lineCount';
-import { effectiveAutosaveDelay, effectiveFontSize } from './utils/settingValues';
-import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './utils/shortcuts';
+import { ExternalChangePrompt } from './tabs/ExternalChangePrompt';
+import { rebuildRecentMenu, recentFiles as readRecentFiles } from './tabs/recentFiles';
+import { TabBar } from './tabs/TabBar';
+import { useAutosave } from './tabs/useAutosave';
 
 /** The window's frame: which regions show, what each is given, and the actions they share. */
 export function App() {
@@ -96,7 +96,7 @@ export function App() {
   });
 
   useEffect(() => {
-    void getRecentFiles().then(setRecentFiles);
+    void readRecentFiles().then(setRecentFiles);
   }, []);
 
   const title = windowTitle(activeTab);
@@ -174,8 +174,8 @@ export function App() {
     openRecent: async (path) => {
       try {
         await openFile(path);
-        setRecentFiles(await getRecentFiles());
-        await rebuildNativeMenu();
+        setRecentFiles(await readRecentFiles());
+        await rebuildRecentMenu();
       } catch (error) {
         toastManager.showError('Failed to open file', error);
       }
@@ -188,6 +188,7 @@ export function App() {
       void updateSettings({ openedFolder: null });
     },
     rememberWidth: (width: number) => void updateSettings({ sidebarWidth: width }),
+    chooseFolder: () => void explorer.openFolder(),
   });
 
   useGlobalShortcuts(actions, settings.keybindings);
@@ -255,7 +256,7 @@ export function App() {
       <div className="app-main">
         <FileExplorer
           folderPath={explorer.openedFolder}
-          onFolderOpen={explorer.setOpenedFolder}
+          onOpenFolder={explorerActions.chooseFolder}
           onFileSelect={explorerActions.openFile}
           onClose={explorerActions.close}
           collapsed={explorer.sidebarCollapsed}

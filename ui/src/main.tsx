@@ -2,8 +2,8 @@ import './styles/index.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-import { ErrorBoundary } from './components/ErrorBoundary';
-import { loadEditorPanel } from './components/loadEditorPanel';
+import { ErrorBoundary } from './shell/ErrorBoundary';
+import { loadEditorPanel } from './editor/loadEditorPanel';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

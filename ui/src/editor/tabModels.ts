@@ -7,8 +7,8 @@
 // reloaded, replaced by a tool); whatever needs the text as edited asks `currentTabText`.
 
 import type * as Monaco from 'monaco-editor';
-import type { LineEnding, Tab } from '../types';
-import { textStats } from '../utils/textStats';
+import type { LineEnding, Tab } from '../tabs/tab';
+import { textStats } from './textStats';
 import { WordTally } from './wordTally';
 
 type Api = typeof Monaco;

@@ -1,5 +1,5 @@
 import type * as Monaco from 'monaco-editor';
-import { wordCount } from '../utils/textStats';
+import { wordCount } from './textStats';
 import { WordTally } from './wordTally';
 
 type Piece = { rangeOffset: number; rangeLength: number; text: string };

@@ -2,7 +2,7 @@
 // no word crosses one: each line's count is kept, and an edit recounts only the lines it touched.
 
 import type * as Monaco from 'monaco-editor';
-import { wordCount } from '../utils/textStats';
+import { wordCount } from './textStats';
 
 type Model = Monaco.editor.ITextModel;
 

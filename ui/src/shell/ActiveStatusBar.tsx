@@ -1,7 +1,7 @@
 import { useCallback, useSyncExternalStore } from 'react';
-import { StatusBar, type StatusBarProps } from '../components/StatusBar';
-import { useTabTextCounts } from '../hooks/useTabTextCounts';
-import type { Tab } from '../types';
+import { useTabTextCounts } from '../editor/useTabTextCounts';
+import type { Tab } from '../tabs/tab';
+import { StatusBar, type StatusBarProps } from './StatusBar';
 
 type FromTheTab = 'line' | 'column' | 'language' | 'encoding' | 'eol' | 'fileSize' | 'counts' | 'selectionLength';
 

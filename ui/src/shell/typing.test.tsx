@@ -1,10 +1,9 @@
 // Typing into the page as a user does: what each key press costs, and what still sees every key.
 
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
-import { fileWatcher } from '../services/fileWatcher';
-import { DEFAULT_SETTINGS } from '../settings';
-import { resetAppBetweenTests, startApp } from '../test/app';
+import { DEFAULT_SETTINGS } from '../settings/record';
+import { fileWatcher } from '../tabs/fileWatcher';
+import { pause, resetAppBetweenTests, startApp, user } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
 
@@ -15,8 +14,8 @@ vi.mock('../editor/monacoSetup', () => ({
 }));
 // The tab bar stands for the shell: it renders exactly when the shell does.
 const tabBar = vi.hoisted(() => ({ renders: 0 }));
-vi.mock('../components/TabBar', async (importOriginal) => {
-  const actual = await importOriginal<typeof import('../components/TabBar')>();
+vi.mock('../tabs/TabBar', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('../tabs/TabBar')>();
   return {
     ...actual,
     TabBar: (props: Parameters<typeof actual.TabBar>[0]) => {
@@ -26,7 +25,6 @@ vi.mock('../components/TabBar', async (importOriginal) => {
   };
 });
 
-const pause = (ms: number) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
 
 async function startWith(files: Record<string, FakeFile>, session: string[], settings: Partial<typeof DEFAULT_SETTINGS> = {}) {
   const app = await startApp(files, { session: session.map((path) => ({ path })), settings: { ...DEFAULT_SETTINGS, ...settings } });
@@ -85,7 +83,7 @@ test('Go to Line moves the caret back to where the shell last showed it, after t
   typeKeys(' three');
   expect(editor().getPosition()).toEqual({ lineNumber: 2, column: 10 });
   fireEvent.keyDown(window, { key: 'g', ctrlKey: true });
-  await userEvent.type(screen.getByPlaceholderText('Line number (1-2)'), '1{Enter}');
+  await user().type(screen.getByPlaceholderText('Line number (1-2)'), '1{Enter}');
   await waitFor(() => expect(editor().getPosition()).toEqual({ lineNumber: 1, column: 1 }));
 });
 
@@ -111,7 +109,7 @@ test('a key typed while a save is being written keeps the tab dirty', async () =
   await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/a.txt', content: 'ab' }]));
   typeKeys('c');
   await act(async () => finishWrite());
-  await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+  await pause(50);
   expect(titles().at(-1)).toBe('● a.txt - QORVEX Editor');
 });
 

@@ -4,7 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { currentTabText } from '../editor/tabModels';
 import { onCloseRequested } from '../framework';
-import type { Tab } from '../types';
+import type { Tab } from '../tabs/tab';
 
 export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';
 

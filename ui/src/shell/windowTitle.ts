@@ -1,5 +1,5 @@
-import { fileName } from '../paths';
-import type { Tab } from '../types';
+import { fileName } from '../common/paths';
+import type { Tab } from '../tabs/tab';
 
 const APP_NAME = 'QORVEX Editor';
 

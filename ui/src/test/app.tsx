@@ -3,17 +3,24 @@
 // file that declares it.
 
 import { act, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, beforeEach, expect, vi } from 'vitest';
 import { App } from '../App';
-import { loadEditorPanel } from '../components/loadEditorPanel';
-import { fileWatcher } from '../services/fileWatcher';
-import { toastManager } from '../services/toastManager';
-import type { DEFAULT_SETTINGS } from '../settings';
+import { loadEditorPanel } from '../editor/loadEditorPanel';
+import type { DEFAULT_SETTINGS } from '../settings/record';
+import { toastManager } from '../shell/toastManager';
+import { fileWatcher } from '../tabs/fileWatcher';
 import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './fakeDisk';
 import { FakeEditor, resetFakeMonaco } from './fakeMonaco';
 
-/** Lets the page's timers and pending host answers run. */
-export const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 150)));
+/** Lets the page's timers and pending host answers run: the page's clock moves only here and in `waitFor`. */
+export const settle = () => act(() => vi.advanceTimersByTimeAsync(150));
+
+/** The page's clock moved on by `ms`, with what falls due in that time. */
+export const pause = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+
+/** A user whose pauses between key presses move the page's clock. */
+export const user = () => userEvent.setup({ advanceTimers: (ms) => vi.advanceTimersByTimeAsync(ms) });
 
 /** Mounts the page once its settings are read; the helpers read what it asked of the host. */
 export async function startApp(files: Record<string, FakeFile> = {}, options: FakeDiskOptions = {}) {
@@ -32,6 +39,9 @@ export function resetAppBetweenTests() {
   // The editor's chunk loads once for the file, not inside the first test.
   beforeAll(() => loadEditorPanel());
   beforeEach(() => {
+    vi.useFakeTimers();
+    // The testing library moves fake clocks itself while it waits, once it sees one it knows.
+    Object.assign(globalThis, { jest: { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) } });
     resetFakeMonaco();
     for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
   });
@@ -39,5 +49,7 @@ export function resetAppBetweenTests() {
     fileWatcher.unwatchAll();
     for (const toast of toastManager.toasts) toastManager.removeToast(toast.id);
     vi.restoreAllMocks();
+    vi.useRealTimers();
+    delete (globalThis as { jest?: unknown }).jest;
   });
 }

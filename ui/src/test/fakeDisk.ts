@@ -2,8 +2,8 @@
 // real commands do: values, or plain error strings.
 
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import { DEFAULT_SETTINGS } from '../settings';
-import type { EditorSettings, SessionFile } from '../types';
+import type { SessionFile } from '../host/records';
+import { DEFAULT_SETTINGS, type EditorSettings } from '../settings/record';
 
 export interface FakeFile {
   content: string;

@@ -1,5 +1,5 @@
-import { fileName } from '../paths';
-import type { FileEntry } from '../types';
+import { fileName } from '../common/paths';
+import type { FileEntry } from '../host/records';
 
 /** A listing entry named after the last part of its path; files have size 10. */
 export function fileEntry(path: string, isDirectory = false): FileEntry {

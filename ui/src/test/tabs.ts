@@ -1,5 +1,5 @@
-import { untitledTab } from '../hooks/useTabs';
-import type { Tab } from '../types';
+import type { Tab } from '../tabs/tab';
+import { untitledTab } from '../tabs/useTabs';
 
 /** A clean saved tab for component tests, titled by its id; `fields` override any part of it. */
 export function makeTab(fields: Partial<Tab> & { id: string }): Tab {

@@ -1,0 +1,172 @@
+import Editor from '@monaco-editor/react';
+import type * as Monaco from 'monaco-editor';
+import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
+import { configureLanguageServices, editorLanguageFor } from './monacoSetup';
+import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from './tabModels';
+
+export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
+type Api = typeof Monaco;
+
+export interface EditorPanelProps {
+  /** The tab shown; each tab has its own text model and undo history. */
+  tabId: string;
+  /** The text a tab's model starts from when the tab is first shown; later texts reach the model directly. */
+  content: string;
+  language: string;
+  editorTheme: string;
+  fontSize: number;
+  fontFamily: string;
+  wordWrap: boolean;
+  showMinimap: boolean;
+  isReadOnly: boolean;
+  enableColumnSelection?: boolean;
+  cursorLine: number;
+  cursorColumn: number;
+  /** After each edit made in the editor; the text itself is read only when needed (`currentTabText`). */
+  onChange: () => void;
+  onCursorChange: (line: number, column: number) => void;
+  onEditorReady?: (editor: CodeEditor) => void;
+}
+
+/**
+ * One editor showing one tab at a time. Edits and caret moves made in the editor are reported;
+ * language and caret that arrive through the props, and whole texts given to the tab's model,
+ * are applied without being reported back as edits.
+ */
+export function EditorPanel(props: EditorPanelProps) {
+  const {
+    tabId,
+    language,
+    editorTheme,
+    fontSize,
+    fontFamily,
+    wordWrap,
+    showMinimap,
+    isReadOnly,
+    enableColumnSelection,
+    cursorLine,
+    cursorColumn,
+  } = props;
+
+  // Reports always go to the tab shown by the latest render, never to the one shown at creation.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+
+  const editorRef = useRef<CodeEditor | null>(null);
+  const apiRef = useRef<Api | null>(null);
+  // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
+  const switchingTabs = useRef(false);
+  const shownTabId = useRef<string | null>(null);
+  // The caret this editor last took from its tab or reported to it. A different caret in the
+  // props was set from outside (Go to Line), and the editor follows it. The tab's caret is not
+  // rendered at every key press, so the props alone cannot tell that it changed.
+  const knownCaret = useRef({ line: 0, column: 0 });
+
+  const options = useMemo<Monaco.editor.IStandaloneEditorConstructionOptions>(
+    () => ({
+      fontSize,
+      fontFamily,
+      wordWrap: wordWrap ? 'on' : 'off',
+      readOnly: isReadOnly,
+      lineNumbers: 'on',
+      minimap: { enabled: showMinimap },
+      scrollBeyondLastLine: false,
+      automaticLayout: true,
+      renderLineHighlight: 'all',
+      cursorBlinking: 'smooth',
+      smoothScrolling: true,
+      contextmenu: true,
+      selectOnLineNumbers: true,
+      roundedSelection: false,
+      fixedOverflowWidgets: true,
+      padding: { top: 10, bottom: 10 },
+      columnSelection: enableColumnSelection ?? false,
+    }),
+    [fontSize, fontFamily, wordWrap, isReadOnly, showMinimap, enableColumnSelection],
+  );
+
+  /** Shows the latest props' tab in the editor, its text and caret as the tab holds them. */
+  function showTab(editor: CodeEditor, api: Api, reveal: boolean) {
+    const tab = latest.current;
+    const model = modelForTab(api, tab.tabId, tab.content, editorLanguageFor(api, tab.language, tab.content.length));
+    switchingTabs.current = true;
+    shownTabId.current = tab.tabId;
+    knownCaret.current = { line: tab.cursorLine, column: tab.cursorColumn };
+    try {
+      editor.setModel(model);
+      api.editor.setModelLanguage(model, editorLanguageFor(api, tab.language, model.getValueLength()));
+      editor.setPosition({ lineNumber: tab.cursorLine, column: tab.cursorColumn });
+      if (reveal) editor.revealLineInCenterIfOutsideViewport(tab.cursorLine);
+    } finally {
+      switchingTabs.current = false;
+    }
+  }
+
+  function handleMount(editor: CodeEditor, api: Api) {
+    editorRef.current = editor;
+    apiRef.current = api;
+    const placeholderModel = editor.getModel();
+    showTab(editor, api, false);
+    placeholderModel?.dispose();
+
+    editor.onDidChangeCursorPosition((event) => {
+      if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
+      const { lineNumber, column } = event.position;
+      knownCaret.current = { line: lineNumber, column };
+      latest.current.onCursorChange(lineNumber, column);
+    });
+    // Another pane on the same tab moves its caret with this one.
+    editor.onDidDispose(shareCaret(editor));
+    editor.onDidChangeModelContent(() => {
+      if (isBeingReplaced(editor.getModel())) return;
+      latest.current.onChange();
+    });
+    // A replaced text leaves the caret wherever it fell; put it back where the tab keeps it.
+    const stopFollowingReplacements = onModelTextReplaced((model) => {
+      if (editor.getModel() !== model) return;
+      editor.setPosition({ lineNumber: latest.current.cursorLine, column: latest.current.cursorColumn });
+    });
+    editor.onDidDispose(stopFollowingReplacements);
+    latest.current.onEditorReady?.(editor);
+    editor.focus();
+  }
+
+  // Before the browser paints and before any key press can come between: a caret the user
+  // has just moved must never be taken back to an older one.
+  useLayoutEffect(() => {
+    const editor = editorRef.current;
+    const api = apiRef.current;
+    if (!editor || !api) return;
+    if (shownTabId.current !== tabId) return showTab(editor, api, true);
+    const known = knownCaret.current;
+    if (known.line === cursorLine && known.column === cursorColumn) return;
+    knownCaret.current = { line: cursorLine, column: cursorColumn };
+    const position = editor.getPosition();
+    if (!position || (position.lineNumber === cursorLine && position.column === cursorColumn)) return;
+    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
+    editor.revealLineInCenterIfOutsideViewport(cursorLine);
+  });
+
+  useEffect(() => {
+    const model = editorRef.current?.getModel();
+    const api = apiRef.current;
+    if (model && api) api.editor.setModelLanguage(model, editorLanguageFor(api, language, model.getValueLength()));
+  }, [language]);
+
+  return (
+    <div className="editor-panel">
+      <Editor
+        height="100%"
+        defaultValue=""
+        theme={editorTheme}
+        options={options}
+        keepCurrentModel
+        saveViewState={false}
+        beforeMount={configureLanguageServices}
+        onMount={handleMount}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,40 @@
+import { lazy, Suspense } from 'react';
+import type { EditorSettings } from '../settings/record';
+import type { Tab } from '../tabs/tab';
+import type { CodeEditor } from './EditorPanel';
+import { loadEditorPanel } from './loadEditorPanel';
+
+const EditorPanel = lazy(loadEditorPanel);
+
+export interface TabEditorProps {
+  tab: Tab;
+  settings: EditorSettings;
+  onChange: () => void;
+  onCursorChange: (line: number, column: number) => void;
+  onEditorReady?: (editor: CodeEditor) => void;
+}
+
+/** An editor panel for one tab, shaped by the page settings. */
+export function TabEditor({ tab, settings, onChange, onCursorChange, onEditorReady }: TabEditorProps) {
+  return (
+    <Suspense fallback={null}>
+      <EditorPanel
+        tabId={tab.id}
+        content={tab.content}
+        language={tab.language}
+        isReadOnly={tab.isReadOnly}
+        cursorLine={tab.cursorLine}
+        cursorColumn={tab.cursorColumn}
+        editorTheme={settings.editorTheme}
+        fontSize={settings.fontSize}
+        fontFamily={settings.fontFamily}
+        wordWrap={settings.wordWrap}
+        showMinimap={settings.showMinimap}
+        enableColumnSelection={settings.enableColumnSelection}
+        onChange={onChange}
+        onCursorChange={onCursorChange}
+        onEditorReady={onEditorReady}
+      />
+    </Suspense>
+  );
+}

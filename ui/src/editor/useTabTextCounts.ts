@@ -1,0 +1,41 @@
+import { useEffect, useMemo, useState } from 'react';
+import { afterPaint } from '../common/afterPaint';
+import type { Tab } from '../tabs/tab';
+import { currentTabCounts, subscribeTabText } from './tabModels';
+
+export interface TextCounts {
+  /** Length in UTF-16 code units. */
+  chars: number;
+  words: number;
+}
+
+const NO_TEXT: TextCounts = { chars: 0, words: 0 };
+
+/**
+ * The length and word count of the tab's current text. An edit never waits for them: they
+ * follow once the edit has painted, once for a burst of edits.
+ */
+export function useTabTextCounts(tab: Pick<Tab, 'id' | 'content'> | null): TextCounts {
+  const [edits, setEdits] = useState(0);
+  const tabId = tab?.id ?? null;
+  useEffect(() => {
+    if (tabId === null) return;
+    let cancel: (() => void) | null = null;
+    const stop = subscribeTabText(tabId, () => {
+      cancel ??= afterPaint(() => {
+        cancel = null;
+        setEdits((count) => count + 1);
+      });
+    });
+    return () => {
+      stop();
+      cancel?.();
+    };
+  }, [tabId]);
+  const content = tab?.content;
+  // A caret move gives a new record but the same text: nothing to count again.
+  return useMemo(
+    () => (tabId === null || content === undefined ? NO_TEXT : currentTabCounts({ id: tabId, content })),
+    [tabId, content, edits],
+  );
+}
