@@ -25,7 +25,7 @@ describe('carets with the desktop blinking them', () => {
   let display;
   let editor;
   let windowId;
-  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+  const xdotool = (...args) => editor.xdotool(...args);
   const drawsIn = async (seconds) => {
     const { stdout } = await run(damageTool, [windowId, String(seconds)], {
       env: { ...process.env, DISPLAY: display.display },
@@ -42,8 +42,7 @@ describe('carets with the desktop blinking them', () => {
     writeFileSync(file, 'alpha\nbeta\n');
     writeSettings(dirs.config, { lastSession: storedSession(file), activeTabPath: file });
     editor = await launchEditor(display, dirs);
-    const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--class', 'qorvex-editor');
-    windowId = stdout.split('\n').filter(Boolean)[0];
+    windowId = await editor.windowId();
     await until(
       'the editor',
       () => editor.driver.executeScript(`return !!document.querySelector('.monaco-editor .view-line')`),

@@ -2,15 +2,11 @@
 // editor it shows, so each of them is looked for where a user would see it.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { promisify } from 'node:util';
 
 import { launchEditor, makeUserDirs, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
-
-const run = promisify(execFile);
 
 // One file per kind of colouring or language service; the first line of each has several kinds of token.
 const FILES = {
@@ -34,7 +30,7 @@ describe("the code editor's own features", () => {
   let driver;
   let windowId;
 
-  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+  const xdotool = (...args) => editor.xdotool(...args);
 
   async function click(css, text) {
     const box = await until(
@@ -97,8 +93,7 @@ describe("the code editor's own features", () => {
     writeSettings(dirs.config, { lastSession: storedSession(...paths), activeTabPath: paths[0] });
     editor = await launchEditor(display, dirs);
     driver = editor.driver;
-    const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--class', 'qorvex-editor');
-    windowId = stdout.split('\n').filter(Boolean)[0];
+    windowId = await editor.windowId();
   });
 
   after(async () => {

@@ -3,16 +3,12 @@
 // status bar following what is typed.
 
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { promisify } from 'node:util';
 
 import { launchEditor, makeUserDirs, sleep, startDisplay, until, writeSettings } from './harness.mjs';
-
-const run = promisify(execFile);
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { By } = require('selenium-webdriver');
@@ -25,7 +21,7 @@ describe('the regions around the editor', () => {
   let windowId;
 
   // Real input through the X server, as a user gives it; WebDriver's own input is not available here.
-  const xdotool = (...args) => run('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
+  const xdotool = (...args) => editor.xdotool(...args);
 
   async function pointAt(element) {
     const { x, y, width, height } = await driver.executeScript(
@@ -102,8 +98,7 @@ describe('the regions around the editor', () => {
     writeSettings(dirs.config, { openedFolder: workspace, sidebarWidth: 320 });
     editor = await launchEditor(display, dirs);
     driver = editor.driver;
-    const { stdout } = await xdotool('search', '--sync', '--onlyvisible', '--class', 'qorvex-editor');
-    windowId = stdout.split('\n').filter(Boolean)[0];
+    windowId = await editor.windowId();
   });
 
   after(async () => {

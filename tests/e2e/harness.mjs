@@ -184,9 +184,11 @@ export async function launchEditor(display, dirs = makeUserDirs()) {
     askToClose: async (window) => {
       await runTool(closeWindowTool, [window ?? (await editor.windowId())], { env });
     },
+    /** xdotool on the editor's display, for real input and window lookups. */
+    xdotool: (...args) => runTool('xdotool', args, { env }),
     /** The ids of the editor's visible windows (its main window and any dialog it shows). */
     visibleWindows: async () => {
-      const found = await runTool('xdotool', ['search', '--onlyvisible', '--class', 'qorvex-editor'], { env }).catch(
+      const found = await editor.xdotool('search', '--onlyvisible', '--class', 'qorvex-editor').catch(
         () => ({ stdout: '' }),
       );
       return found.stdout.split('\n').filter(Boolean);
