@@ -11,10 +11,7 @@ import { FakeEditor } from './test/fakeMonaco';
 import { fileEntry } from './test/fileEntry';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('./editor/monacoSetup', () => ({
-  configureLanguageServices: () => {},
-  editorLanguageFor: (_api: unknown, language: string) => language,
-}));
+vi.mock('./editor/monacoSetup', async () => (await import('./test/fakeMonaco')).fakeMonacoSetup);
 
 const keyDown = (key: string, modifiers: Partial<KeyboardEventInit> = {}) =>
   fireEvent.keyDown(window, { key, ctrlKey: true, ...modifiers });

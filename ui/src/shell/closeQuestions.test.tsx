@@ -4,10 +4,7 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { resetAppBetweenTests, settle, startApp } from '../test/app';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({
-  configureLanguageServices: () => {},
-  editorLanguageFor: (_api: unknown, language: string) => language,
-}));
+vi.mock('../editor/monacoSetup', async () => (await import('../test/fakeMonaco')).fakeMonacoSetup);
 
 resetAppBetweenTests();
 

@@ -5,10 +5,7 @@ import { resetAppBetweenTests, startApp, user } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({
-  configureLanguageServices: () => {},
-  editorLanguageFor: (_api: unknown, language: string) => language,
-}));
+vi.mock('../editor/monacoSetup', async () => (await import('../test/fakeMonaco')).fakeMonacoSetup);
 
 async function startWith(path: string, file: FakeFile) {
   const app = await startApp({ [path]: file }, { session: [{ path }] });

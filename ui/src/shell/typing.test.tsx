@@ -8,10 +8,7 @@ import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
 
 vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
-vi.mock('../editor/monacoSetup', () => ({
-  configureLanguageServices: () => {},
-  editorLanguageFor: (_api: unknown, language: string) => language,
-}));
+vi.mock('../editor/monacoSetup', async () => (await import('../test/fakeMonaco')).fakeMonacoSetup);
 // The tab bar stands for the shell: it renders exactly when the shell does.
 const tabBar = vi.hoisted(() => ({ renders: 0 }));
 vi.mock('../tabs/TabBar', async (importOriginal) => {

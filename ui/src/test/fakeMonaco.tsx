@@ -213,3 +213,9 @@ export function FakeEditorComponent({ defaultValue = '', theme, options, beforeM
   fakeApi.options = options ?? {};
   return <div data-testid="monaco" />;
 }
+
+/** The editor set-up as the page tests take it: no language services, every text under its own language. */
+export const fakeMonacoSetup = {
+  configureLanguageServices: () => {},
+  editorLanguageFor: (_api: unknown, language: string) => language,
+};
