@@ -1,5 +1,5 @@
 // The whole page mounted over a fake disk, for tests that drive it as a user does. Each test file
-// still mocks '@monaco-editor/react' and '../editor/monacoSetup' itself: a mock reaches only the
+// still mocks '../editor/MonacoEditor' and '../editor/monacoSetup' itself: a mock reaches only the
 // file that declares it.
 
 import { act, render, screen, waitFor } from '@testing-library/react';
