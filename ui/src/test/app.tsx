@@ -37,7 +37,9 @@ export async function startApp(files: Record<string, FakeFile> = {}, options: Fa
 /** Every test starts with no editors, a quiet console, and leaves no watchers or toasts behind. */
 export function resetAppBetweenTests() {
   // The editor's chunk loads once for the file, not inside the first test.
-  beforeAll(() => loadEditorPanel());
+  beforeAll(async () => {
+    await loadEditorPanel();
+  });
   beforeEach(() => {
     vi.useFakeTimers();
     // The testing library moves fake clocks itself while it waits, once it sees one it knows.
