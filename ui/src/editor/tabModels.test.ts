@@ -72,6 +72,52 @@ describe('the current text of a tab', () => {
   });
 });
 
+describe('the counts of a long text', () => {
+  /** A model that splits its text once per version, as the editor's own model needs no split. */
+  class LinesOnceModel extends FakeModel {
+    private split: { of: string; lines: string[] } | null = null;
+    private lines() {
+      if (this.split?.of !== this.value) this.split = { of: this.value, lines: this.value.split('\n') };
+      return this.split.lines;
+    }
+    getLineCount() {
+      return this.lines().length;
+    }
+    getLineContent(lineNumber: number) {
+      return this.lines()[lineNumber - 1];
+    }
+  }
+  const linesOnceApi = { ...fakeApi, editor: { ...fakeApi.editor, createModel: (text: string, language: string, uri?: unknown) => new LinesOnceModel(text, language, uri) } };
+
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
+
+  test('grows in slices while the user edits and ends exact', () => {
+    vi.useFakeTimers({ toFake: ['setTimeout'] });
+    // Every look at the clock finds a millisecond gone, so a slice is a handful of looks.
+    let now = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => now++);
+    const text = Array.from({ length: 60_000 }, (_, n) => `word${n} and`).join('\n');
+    const { tab, model } = shownTab(text, linesOnceApi);
+    const heard = vi.fn();
+    subscribeTabText(tab.id, heard);
+
+    const first = currentTabCounts(tab);
+    expect(first.chars).toBe(text.length);
+    expect(first.words).toBeGreaterThan(0);
+    expect(first.words).toBeLessThan(120_000);
+
+    vi.advanceTimersToNextTimer();
+    expect(heard).toHaveBeenCalled();
+    expect(currentTabCounts(tab).words).toBeGreaterThan(first.words);
+    model.setText(`one two three ${text}\nfour`);
+    vi.runAllTimers();
+    expect(currentTabCounts(tab)).toEqual({ chars: text.length + 19, words: 120_004 });
+  });
+});
+
 describe('a new whole text for a tab', () => {
   test('reaches the model of a tab that no panel shows, as one step, and becomes the current text', () => {
     const { tab, model } = shownTab('draft');

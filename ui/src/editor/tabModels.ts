@@ -33,6 +33,10 @@ const givenTexts = new WeakMap<Model, GivenText>();
 /** The model's own text, read at most once per version. */
 const readTexts = new WeakMap<Model, { text: string; version: number }>();
 const tallies = new WeakMap<Model, WordTally>();
+/** The longest one slice of a long text's word count keeps the page from the user's input. */
+const COUNT_SLICE_MS = 8;
+/** Tallies with a slice of counting already waiting. */
+const slicesDue = new WeakSet<WordTally>();
 
 type Listener = () => void;
 const textListeners = new Map<string, Set<Listener>>();
@@ -76,7 +80,11 @@ export function modelForTab(api: Api, tabId: string, text: string, language: str
     created.onDidChangeContent((change) => {
       // A text read before the change is of no more use; it would only hold memory.
       readTexts.delete(created);
-      tallies.get(created)?.apply(created, change);
+      const tally = tallies.get(created);
+      if (tally) {
+        tally.apply(created, change);
+        if (!tally.complete) countInSlices(tabId, created, tally);
+      }
       notifyText(tabId);
     });
     notifyText(tabId);
@@ -112,15 +120,34 @@ export function currentTabCounts(tab: Pick<Tab, 'id' | 'content'>): { chars: num
   }
   let tally = tallies.get(model);
   if (!tally) {
-    tally = WordTally.ofModel(model);
+    tally = WordTally.uncounted(model);
     tallies.set(model, tally);
+    // A text of usual length is counted here and now; a long one in slices, its count growing.
+    if (!tally.countFor(model, COUNT_SLICE_MS)) countInSlices(tab.id, model, tally);
   }
   // Making line ends uniform changes no word, but it may change the length.
   const chars = editedSinceGiven(model) ? model.getValueLength() : givenTexts.get(model)!.text.length;
   return { chars, words: tally.words };
 }
 
-/** Calls the listener after every change of the tab's text in its editor; returns the unsubscribe. */
+/** Counts the rest of the tally a slice at a time, telling the tab's listeners after each slice. */
+function countInSlices(tabId: string, model: Model, tally: WordTally): void {
+  if (slicesDue.has(tally)) return;
+  slicesDue.add(tally);
+  const slice = () => {
+    if (model.isDisposed() || tallies.get(model) !== tally) return void slicesDue.delete(tally);
+    tally.countFor(model, COUNT_SLICE_MS);
+    if (tally.complete) slicesDue.delete(tally);
+    else setTimeout(slice, 0);
+    notifyText(tabId);
+  };
+  setTimeout(slice, 0);
+}
+
+/**
+ * Calls the listener after every change of the tab's text in its editor, and as a long text's
+ * word count grows; returns the unsubscribe.
+ */
 export function subscribeTabText(tabId: string, listener: Listener): () => void {
   let listeners = textListeners.get(tabId);
   if (!listeners) textListeners.set(tabId, (listeners = new Set()));

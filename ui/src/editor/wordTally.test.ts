@@ -84,5 +84,30 @@ test('a paste of many lines and a reset of the whole text are counted in full', 
   expect(tally.words).toBe(1 + 40_000);
   model.value = 'all new text';
   tally.apply(asModel(model), { changes: [], isFlush: true, isEolChange: false } as unknown as Monaco.editor.IModelContentChangedEvent);
+  expect(tally.complete).toBe(false);
+  expect(tally.countFor(asModel(model), Infinity)).toBe(true);
   expect(tally.words).toBe(3);
+});
+
+test('a long text counted in slices ends exact, with edits made between the slices', () => {
+  const lines = Array.from({ length: 9_000 }, (_, n) => (n % 3 === 0 ? '' : `w${n} x`));
+  const model = new LinesModel(lines.join('\n'), '\n');
+  const tally = WordTally.uncounted(asModel(model));
+  // No time at all still counts one batch of lines, so every call moves the count on.
+  expect(tally.countFor(asModel(model), 0)).toBe(false);
+  expect(tally.words).toBeGreaterThan(0);
+  expect(tally.words).toBeLessThan(wordCount(model.value));
+  const at = (line: number) => lines.slice(0, line).join('\n').length + 1;
+  const edits: Piece[][] = [
+    // Far below the counted part, then lines joined across its end, then lines added above it.
+    [{ rangeOffset: at(8_000), rangeLength: 0, text: 'new words here ' }],
+    [{ rangeOffset: at(1_500), rangeLength: at(2_600) - at(1_500), text: 'joined ' }],
+    [{ rangeOffset: at(10), rangeLength: 0, text: 'a\nb c\n\nd ' }],
+  ];
+  for (const pieces of edits) {
+    tally.apply(asModel(model), model.edit(pieces));
+    tally.countFor(asModel(model), 0);
+  }
+  while (!tally.countFor(asModel(model), 0));
+  expect(tally.words).toBe(wordCount(model.value));
 });

@@ -10,6 +10,8 @@ type Model = Monaco.editor.ITextModel;
 const UNCOUNTED = -1;
 /** Above this many new lines, building the array afresh beats passing them as arguments. */
 const SPREAD_LIMIT = 10_000;
+/** Lines counted between two looks at the clock. */
+const LINES_PER_LOOK = 2_000;
 
 /** Line breaks in a piece of inserted text: CR LF, a lone CR and a lone LF each count once. */
 function lineBreaks(text: string): number {
@@ -28,19 +30,47 @@ function lineBreaks(text: string): number {
 export class WordTally {
   /** Words of each line, 0-based by line. */
   private perLine: number[] = [];
+  /** Every line above this one is counted; below it lines may still be uncounted. */
+  private scanned = 0;
+  /** The words of the lines counted so far: the whole text's once `complete`. */
   words = 0;
 
   static ofModel(model: Model): WordTally {
-    const tally = new WordTally();
-    tally.recount(model);
+    const tally = WordTally.uncounted(model);
+    tally.countFor(model, Infinity);
     return tally;
   }
 
-  private recount(model: Model): void {
-    const lines = model.getLineCount();
-    this.perLine = new Array<number>(lines).fill(UNCOUNTED);
+  /** A tally of the model's lines with none counted yet; `countFor` counts them. */
+  static uncounted(model: Model): WordTally {
+    const tally = new WordTally();
+    tally.reset(model);
+    return tally;
+  }
+
+  get complete(): boolean {
+    return this.scanned >= this.perLine.length;
+  }
+
+  private reset(model: Model): void {
+    this.perLine = new Array<number>(model.getLineCount()).fill(UNCOUNTED);
     this.words = 0;
-    this.countUncounted(model, 0, lines);
+    this.scanned = 0;
+  }
+
+  /**
+   * Counts uncounted lines, from the top, until about `milliseconds` have passed, so that a long
+   * text can be counted in slices between which the page stays responsive. Returns `complete`.
+   */
+  countFor(model: Model, milliseconds: number): boolean {
+    const until = performance.now() + milliseconds;
+    while (!this.complete) {
+      const end = Math.min(this.scanned + LINES_PER_LOOK, this.perLine.length);
+      this.countUncounted(model, this.scanned, end - this.scanned);
+      this.scanned = end;
+      if (performance.now() >= until) break;
+    }
+    return this.complete;
   }
 
   private countUncounted(model: Model, first: number, count: number): void {
@@ -63,7 +93,7 @@ export class WordTally {
 
   /** Takes in one change of the model's content; the model already holds the new text. */
   apply(model: Model, change: Monaco.editor.IModelContentChangedEvent): void {
-    if (change.isFlush) return this.recount(model);
+    if (change.isFlush) return this.reset(model);
     // The pieces come from the end of the text to the start, each in the coordinates of the text
     // before the change; a piece moves the lines of the pieces below it by the lines it adds.
     const touched: { first: number; count: number }[] = [];
@@ -76,6 +106,8 @@ export class WordTally {
         if (this.perLine[line] > 0) this.words -= this.perLine[line];
       }
       this.replaceLines(first, removed, added);
+      // Lines below an edit move; the scan goes back to the edit so that none is passed over.
+      this.scanned = Math.min(this.scanned, first);
       for (const piece of touched) piece.first += added - removed;
       touched.push({ first, count: added });
     }
