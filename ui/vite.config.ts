@@ -1,6 +1,7 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
+import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
 
 // The editor's language services start their workers through one helper module, and that module
 // imports every editor feature for its side effects: the first language service to load would
@@ -17,8 +18,17 @@ function editorFeaturesOnlyWherePageImportsThem(): Plugin {
   };
 }
 
+function editorLinesRenewedInPlace(): Plugin {
+  return {
+    name: 'editor-lines-renewed-in-place',
+    transform(code, id) {
+      return editorLineLayer.test(id) ? { code: renderLinesInPlace(code), map: null } : null;
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), editorFeaturesOnlyWherePageImportsThem()],
+  plugins: [react(), editorFeaturesOnlyWherePageImportsThem(), editorLinesRenewedInPlace()],
   base: '/',
   build: {
     // The build folder names the output directory (--outDir); it lies outside ui/.

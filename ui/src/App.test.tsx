@@ -10,7 +10,7 @@ import { installFakeDisk } from './test/fakeDisk';
 import { FakeEditor } from './test/fakeMonaco';
 import { fileEntry } from './test/fileEntry';
 
-vi.mock('@monaco-editor/react', async () => ({ default: (await import('./test/fakeMonaco')).FakeEditorComponent }));
+vi.mock('./editor/MonacoEditor', async () => ({ MonacoEditor: (await import('./test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./editor/monacoSetup', async () => (await import('./test/fakeMonaco')).fakeMonacoSetup);
 
 const keyDown = (key: string, modifiers: Partial<KeyboardEventInit> = {}) =>

@@ -4,7 +4,7 @@ import { FakeEditor, fakeApi, resetFakeMonaco, type FakeModel } from '../test/fa
 import { EditorPanel, type EditorPanelProps } from './EditorPanel';
 import { currentTabText, releaseClosedTabModels, replaceTabText } from './tabModels';
 
-vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
+vi.mock('./MonacoEditor', async () => ({ MonacoEditor: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('./monacoSetup', () => ({
   configureLanguageServices: () => {},
   // Long texts are shown under a stand-in of their language: here, anything over 1,000 characters.

@@ -1,11 +1,12 @@
-import Editor from '@monaco-editor/react';
 import type * as Monaco from 'monaco-editor';
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
+import type { EditorApi } from './monacoApi';
+import { MonacoEditor, type CodeEditor } from './MonacoEditor';
 import { configureLanguageServices, editorLanguageFor } from './monacoSetup';
 import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from './tabModels';
 
-export type CodeEditor = Monaco.editor.IStandaloneCodeEditor;
-type Api = typeof Monaco;
+export type { CodeEditor };
+type Api = EditorApi;
 
 export interface EditorPanelProps {
   /** The tab shown; each tab has its own text model and undo history. */
@@ -107,9 +108,7 @@ export function EditorPanel(props: EditorPanelProps) {
   function handleMount(editor: CodeEditor, api: Api) {
     editorRef.current = editor;
     apiRef.current = api;
-    const placeholderModel = editor.getModel();
     showTab(editor, api, false);
-    placeholderModel?.dispose();
 
     editor.onDidChangeCursorPosition((event) => {
       if (switchingTabs.current || isBeingReplaced(editor.getModel())) return;
@@ -157,13 +156,9 @@ export function EditorPanel(props: EditorPanelProps) {
 
   return (
     <div className="editor-panel">
-      <Editor
-        height="100%"
-        defaultValue=""
+      <MonacoEditor
         theme={editorTheme}
         options={options}
-        keepCurrentModel
-        saveViewState={false}
         beforeMount={configureLanguageServices}
         onMount={handleMount}
       />

@@ -1,10 +1,7 @@
-import { lazy, Suspense } from 'react';
 import type { EditorSettings } from '../settings/record';
 import type { Tab } from '../tabs/tab';
 import type { CodeEditor } from './EditorPanel';
-import { loadEditorPanel } from './loadEditorPanel';
-
-const EditorPanel = lazy(loadEditorPanel);
+import { useEditorPanel } from './loadEditorPanel';
 
 export interface TabEditorProps {
   tab: Tab;
@@ -16,25 +13,25 @@ export interface TabEditorProps {
 
 /** An editor panel for one tab, shaped by the page settings. */
 export function TabEditor({ tab, settings, onChange, onCursorChange, onEditorReady }: TabEditorProps) {
+  const EditorPanel = useEditorPanel();
+  if (!EditorPanel) return null;
   return (
-    <Suspense fallback={null}>
-      <EditorPanel
-        tabId={tab.id}
-        content={tab.content}
-        language={tab.language}
-        isReadOnly={tab.isReadOnly}
-        cursorLine={tab.cursorLine}
-        cursorColumn={tab.cursorColumn}
-        editorTheme={settings.editorTheme}
-        fontSize={settings.fontSize}
-        fontFamily={settings.fontFamily}
-        wordWrap={settings.wordWrap}
-        showMinimap={settings.showMinimap}
-        enableColumnSelection={settings.enableColumnSelection}
-        onChange={onChange}
-        onCursorChange={onCursorChange}
-        onEditorReady={onEditorReady}
-      />
-    </Suspense>
+    <EditorPanel
+      tabId={tab.id}
+      content={tab.content}
+      language={tab.language}
+      isReadOnly={tab.isReadOnly}
+      cursorLine={tab.cursorLine}
+      cursorColumn={tab.cursorColumn}
+      editorTheme={settings.editorTheme}
+      fontSize={settings.fontSize}
+      fontFamily={settings.fontFamily}
+      wordWrap={settings.wordWrap}
+      showMinimap={settings.showMinimap}
+      enableColumnSelection={settings.enableColumnSelection}
+      onChange={onChange}
+      onCursorChange={onCursorChange}
+      onEditorReady={onEditorReady}
+    />
   );
 }

@@ -88,3 +88,4 @@ import * as typescript from 'monaco-editor/languages/features/typescript/registe
 
 /** The editor namespace the page hands to the editor component. */
 export const monaco = { ...api, css, html, json, typescript };
+export type EditorApi = typeof monaco;

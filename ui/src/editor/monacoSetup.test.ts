@@ -2,7 +2,6 @@ import type * as monaco from 'monaco-editor';
 
 // The editor's own modules are not needed to check what the setup tells its services.
 vi.mock('./monacoApi', () => ({ monaco: {} }));
-vi.mock('@monaco-editor/react', () => ({ loader: { config: () => {} } }));
 
 /** One language's defaults as the editor keeps them: the options last set win. */
 function languageDefaults(diagnostics: monaco.typescript.DiagnosticsOptions) {

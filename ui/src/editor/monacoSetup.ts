@@ -2,8 +2,7 @@
 // page's own bundle, and so do its workers. Nothing is fetched from outside.
 
 import type * as Monaco from 'monaco-editor';
-import { monaco } from './monacoApi';
-import { loader } from '@monaco-editor/react';
+import type { EditorApi } from './monacoApi';
 import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
 import cssWorkerUrl from 'monaco-editor/languages/features/css/css.worker?worker&url';
 import htmlWorkerUrl from 'monaco-editor/languages/features/html/html.worker?worker&url';
@@ -48,7 +47,7 @@ const withoutService = new Map<string, string>();
  * itself, or above the size limit the same colouring and rules with no language service. A
  * language whose colouring comes from its service alone keeps its service.
  */
-export function editorLanguageFor(api: typeof Monaco, language: string, textLength: number): string {
+export function editorLanguageFor(api: EditorApi, language: string, textLength: number): string {
   if (textLength <= LANGUAGE_SERVICE_MAX_LENGTH || !SERVICED_LANGUAGES.has(language)) return language;
   let standIn = withoutService.get(language);
   if (standIn) return standIn;
@@ -72,8 +71,6 @@ self.MonacoEnvironment = {
   getWorkerUrl: (_moduleId: string, label: string) => workerUrlFor(label),
 };
 
-loader.config({ monaco });
-
 /**
  * "Cannot find module" (with and without the module-resolution hint): the editor holds one
  * document, never the files it imports, so these would mark every import of the folder.
@@ -81,7 +78,7 @@ loader.config({ monaco });
 const UNKNOWN_FILE_DIAGNOSTICS = [2307, 2792];
 
 /** Language-service settings shared by every editor of the page; applied again for each panel. */
-export function configureLanguageServices(api: typeof monaco): void {
+export function configureLanguageServices(api: EditorApi): void {
   api.json.jsonDefaults.setDiagnosticsOptions({
     validate: true,
     allowComments: false,

@@ -8,10 +8,11 @@
 
 import type * as Monaco from 'monaco-editor';
 import type { LineEnding, Tab } from '../tabs/tab';
+import type { EditorApi } from './monacoApi';
 import { textStats } from './textStats';
 import { WordTally } from './wordTally';
 
-type Api = typeof Monaco;
+type Api = EditorApi;
 type Model = Monaco.editor.ITextModel;
 
 const models = new Map<string, Model>();

@@ -7,7 +7,7 @@ import { pause, resetAppBetweenTests, startApp, user } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';
 import { FakeEditor, type FakeModel } from '../test/fakeMonaco';
 
-vi.mock('@monaco-editor/react', async () => ({ default: (await import('../test/fakeMonaco')).FakeEditorComponent }));
+vi.mock('../editor/MonacoEditor', async () => ({ MonacoEditor: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', async () => (await import('../test/fakeMonaco')).fakeMonacoSetup);
 // The tab bar stands for the shell: it renders exactly when the shell does.
 const tabBar = vi.hoisted(() => ({ renders: 0 }));

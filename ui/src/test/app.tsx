@@ -1,5 +1,5 @@
 // The whole page mounted over a fake disk, for tests that drive it as a user does. Each test file
-// still mocks '@monaco-editor/react' and '../editor/monacoSetup' itself: a mock reaches only the
+// still mocks '../editor/MonacoEditor' and '../editor/monacoSetup' itself: a mock reaches only the
 // file that declares it.
 
 import { act, render, screen, waitFor } from '@testing-library/react';
@@ -37,7 +37,9 @@ export async function startApp(files: Record<string, FakeFile> = {}, options: Fa
 /** Every test starts with no editors, a quiet console, and leaves no watchers or toasts behind. */
 export function resetAppBetweenTests() {
   // The editor's chunk loads once for the file, not inside the first test.
-  beforeAll(() => loadEditorPanel());
+  beforeAll(async () => {
+    await loadEditorPanel();
+  });
   beforeEach(() => {
     vi.useFakeTimers();
     // The testing library moves fake clocks itself while it waits, once it sees one it knows.

@@ -1,7 +1,7 @@
 // A small stand-in for the editor component and its namespace, enough to watch what a panel
 // asks of them in jsdom (the real editor needs layout and canvas that jsdom lacks).
 
-import { useEffect, useRef } from 'react';
+import { useLayoutEffect, useRef } from 'react';
 
 type Listener<T> = (event: T) => void;
 interface Position {
@@ -110,7 +110,7 @@ export class FakeEditor {
   private contentListeners: Listener<unknown>[] = [];
   private disposeListeners: (() => void)[] = [];
 
-  constructor(model: FakeModel) {
+  constructor(model: FakeModel | null) {
     this.model = model;
     FakeEditor.all.push(this);
   }
@@ -192,19 +192,18 @@ export function resetFakeMonaco() {
 }
 
 interface FakeEditorComponentProps {
-  defaultValue?: string;
   theme?: string;
   options?: Record<string, unknown>;
   beforeMount?: (api: unknown) => void;
   onMount?: (editor: unknown, api: unknown) => void;
 }
 
-/** Stands in for the wrapper's editor component: creates one editor and hands it over. */
-export function FakeEditorComponent({ defaultValue = '', theme, options, beforeMount, onMount }: FakeEditorComponentProps) {
+/** Stands in for the editor component: makes one editor, without a text model, and hands it over. */
+export function FakeEditorComponent({ theme, options, beforeMount, onMount }: FakeEditorComponentProps) {
   const editor = useRef<FakeEditor | null>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     beforeMount?.(fakeApi);
-    editor.current = new FakeEditor(fakeApi.editor.createModel(defaultValue, ''));
+    editor.current = new FakeEditor(null);
     onMount?.(editor.current, fakeApi);
     return () => editor.current?.dispose();
     // Created once, like the real component.
