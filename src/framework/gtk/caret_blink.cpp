@@ -11,8 +11,11 @@ gint64 blink_timeout_us(GtkSettings* settings) {
 
 }  // namespace
 
-CaretBlink::CaretBlink(GtkWindow* window)
-    : window_(window), settings_(gtk_widget_get_settings(GTK_WIDGET(window))), last_input_us_(g_get_monotonic_time()) {
+CaretBlink::CaretBlink(GtkWindow* window, std::function<void()> quiet)
+    : window_(window),
+      settings_(gtk_widget_get_settings(GTK_WIDGET(window))),
+      quiet_(std::move(quiet)),
+      last_input_us_(g_get_monotonic_time()) {
   input_ = gtk_event_controller_legacy_new();
   gtk_event_controller_set_propagation_phase(input_, GTK_PHASE_CAPTURE);
   g_signal_connect(input_, "event", G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer self) -> gboolean {
@@ -52,6 +55,7 @@ void CaretBlink::timed_out() {
   const gint64 left = last_input_us_ + blink_timeout_us(settings_) - g_get_monotonic_time();
   if (left > 0) return arm(left);
   hold_still(true);
+  if (quiet_) quiet_();
 }
 
 void CaretBlink::hold_still(bool still) {

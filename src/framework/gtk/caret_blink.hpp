@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
 namespace framework::gtk {
 
 // GTK's text fields stop blinking their caret, leaving it shown, once the desktop's blink
@@ -11,10 +13,11 @@ namespace framework::gtk {
 // the whole window. So after that timeout without input the window's carets are held still,
 // shown, by the longest blink time the settings take (switching blinking off instead makes the
 // web view ask for a frame at every refresh), until the next key press or click.
+// `quiet` runs each time the carets are held still: the window has had no input for that long.
 // Main thread; one per window, released before its window.
 class CaretBlink {
  public:
-  explicit CaretBlink(GtkWindow* window);
+  CaretBlink(GtkWindow* window, std::function<void()> quiet);
   ~CaretBlink();
   CaretBlink(const CaretBlink&) = delete;
   CaretBlink& operator=(const CaretBlink&) = delete;
@@ -27,6 +30,7 @@ class CaretBlink {
 
   GtkWindow* window_;
   GtkSettings* settings_;
+  std::function<void()> quiet_;
   GtkEventController* input_ = nullptr;  // owned by the window
   gint64 last_input_us_ = 0;
   guint timer_ = 0;

@@ -5,6 +5,8 @@
 #include <gdk/x11/gdkx.h>
 #endif
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "framework/gtk/app.hpp"
@@ -129,7 +131,10 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   gtk_window_set_decorated(self->window_, definition.decorations);
   gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
   g_object_ref(self->window_);
-  self->caret_blink_ = std::make_unique<CaretBlink>(self->window_);
+  // Start-up and every burst of typing leave the window's heap with tens of MiB freed but still
+  // held (decoded assets, frames of the page); the allocator gives them back only when asked.
+  // Once the window has gone quiet nothing is waiting on the main thread, so ask then.
+  self->caret_blink_ = std::make_unique<CaretBlink>(self->window_, [] { malloc_trim(0); });
   // WebKitGTK binds no zoom keys of its own, so with zoom hot keys off Ctrl+= and
   // Ctrl+- reach the page as plain key presses; nothing to switch off.
 
