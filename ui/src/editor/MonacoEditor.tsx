@@ -23,8 +23,17 @@ export interface MonacoEditorProps {
 export function MonacoEditor({ theme, options, beforeMount, onMount }: MonacoEditorProps) {
   const box = useRef<HTMLDivElement>(null);
   const editorRef = useRef<CodeEditor | null>(null);
-  // The creation reads the first render's values; later ones reach the editor below.
+  // The creation reads the first render's values; later ones reach the editor through the effects above it.
   const first = useRef({ theme, options, beforeMount, onMount });
+
+  // Later options and themes; declared before the creation, so the first render's are not applied twice.
+  useLayoutEffect(() => {
+    editorRef.current?.updateOptions(options);
+  }, [options]);
+
+  useLayoutEffect(() => {
+    if (editorRef.current) monaco.editor.setTheme(theme);
+  }, [theme]);
 
   useLayoutEffect(() => {
     const { theme, options, beforeMount, onMount } = first.current;
@@ -37,14 +46,6 @@ export function MonacoEditor({ theme, options, beforeMount, onMount }: MonacoEdi
       editor.dispose();
     };
   }, []);
-
-  useLayoutEffect(() => {
-    editorRef.current?.updateOptions(options);
-  }, [options]);
-
-  useLayoutEffect(() => {
-    if (editorRef.current) monaco.editor.setTheme(theme);
-  }, [theme]);
 
   return <div ref={box} className="code-editor" />;
 }

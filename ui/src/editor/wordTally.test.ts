@@ -2,6 +2,13 @@ import type * as Monaco from 'monaco-editor';
 import { wordCount } from './textStats';
 import { WordTally } from './wordTally';
 
+/** A tally with every line of the model counted. */
+function counted(model: Monaco.editor.ITextModel): WordTally {
+  const tally = WordTally.uncounted(model);
+  tally.countFor(model, Infinity);
+  return tally;
+}
+
 type Piece = { rangeOffset: number; rangeLength: number; text: string };
 
 /** A model holding lines joined by one kind of line end, reporting changes as the editor does. */
@@ -42,7 +49,7 @@ test.each([
   ['carriage return and line feed', '\r\n'],
 ])('after every kind of edit the tally equals a fresh count of the whole text (%s)', (_name, eol) => {
   const model = new LinesModel(['alpha beta', '', '  gamma', 'delta\tepsilon zeta'].join(eol), eol);
-  const tally = WordTally.ofModel(asModel(model));
+  const tally = counted(asModel(model));
   expect(tally.words).toBe(6);
   let seed = 11;
   const next = (below: number) => (seed = (seed * 1103515245 + 12345) % 2147483648) % below;
@@ -64,7 +71,7 @@ test.each([
 
 test('two pieces on one line count that line once', () => {
   const model = new LinesModel('one two\nthree', '\n');
-  const tally = WordTally.ofModel(asModel(model));
+  const tally = counted(asModel(model));
   tally.apply(
     asModel(model),
     model.edit([
@@ -78,7 +85,7 @@ test('two pieces on one line count that line once', () => {
 
 test('a paste of many lines and a reset of the whole text are counted in full', () => {
   const model = new LinesModel('start', '\n');
-  const tally = WordTally.ofModel(asModel(model));
+  const tally = counted(asModel(model));
   const pasted = Array.from({ length: 20_000 }, (_, n) => `line ${n}`).join('\n');
   tally.apply(asModel(model), model.edit([{ rangeOffset: 5, rangeLength: 0, text: `\n${pasted}` }]));
   expect(tally.words).toBe(1 + 40_000);

@@ -35,12 +35,6 @@ export class WordTally {
   /** The words of the lines counted so far: the whole text's once `complete`. */
   words = 0;
 
-  static ofModel(model: Model): WordTally {
-    const tally = WordTally.uncounted(model);
-    tally.countFor(model, Infinity);
-    return tally;
-  }
-
   /** A tally of the model's lines with none counted yet; `countFor` counts them. */
   static uncounted(model: Model): WordTally {
     const tally = new WordTally();
