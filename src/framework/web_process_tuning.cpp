@@ -7,13 +7,13 @@
 namespace framework {
 
 std::span<const EngineOption> web_process_engine_options() {
-  // The page and its workers run without the optimising tiers (DFG, and FTL above it). What
-  // they cost an editor outweighs what they buy: the TypeScript worker's first check of a
-  // document, the heaviest script here, compiled much of its 7 MB of script twice more, and
-  // that code and its compile data stayed with the idle worker. Measured here (.js restored,
-  // 10 s after ready): the web process about 30 MiB smaller; a 600 KB script's first check
-  // used about a fifth less CPU and was done as soon; key presses painted no later.
-  static constexpr std::array options{EngineOption{"JSC_useDFGJIT", "0"}};
+  // The page and its workers run without the engine's top tier (FTL). Its compiles are the
+  // costliest and went mostly to the TypeScript worker's first check of a document, whose code
+  // and compile data then stay with the idle worker. Measured here (.js restored, 10 s after
+  // ready): the web process 10-25 MiB smaller and less CPU during start; key presses in a
+  // 1 MiB text painted no later. Without the DFG tier below it as well the web process was
+  // 30 MiB smaller still, but a 10 MiB text took twice as long to be coloured.
+  static constexpr std::array options{EngineOption{"JSC_useFTLJIT", "0"}};
   return options;
 }
 
