@@ -11,6 +11,7 @@
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/web_context.hpp"
 #include "framework/gtk/window.hpp"
+#include "framework/web_process_tuning.hpp"
 
 namespace framework {
 namespace {
@@ -39,6 +40,7 @@ std::string Builder::run(Context context) && {
     }
   }
 
+  tune_web_processes();  // before GTK starts its threads; web processes inherit it
   if (!gtk_init_check()) fail_setup("cannot open the display");
   // The desktop entry, its window class and its theme icon all go by the package name.
   const std::string& package_name = app->context().config.package.package_name;
