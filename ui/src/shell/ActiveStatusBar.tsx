@@ -1,4 +1,5 @@
 import { useCallback, useSyncExternalStore } from 'react';
+import { afterPaint } from '../common/afterPaint';
 import { useTabTextCounts } from '../editor/useTabTextCounts';
 import type { Tab } from '../tabs/tab';
 import { StatusBar, type StatusBarProps } from './StatusBar';
@@ -15,12 +16,32 @@ export interface ActiveStatusBarProps extends Omit<StatusBarProps, FromTheTab> {
 
 /**
  * The status bar of the active tab. It follows the caret and the text by itself, so that a key
- * press renders this bar and not the whole shell; the counts follow once the key has painted.
+ * press renders this bar and not the whole shell. Caret and counts follow once the key has
+ * painted, together: a frame that changes both the edited line and the bar at the window's foot
+ * is painted as one update spanning the whole page (measured here: 3-4 ms more before the key's
+ * pixels show), and the bar was painted twice per key.
  */
 export function ActiveStatusBar({ tab, currentTabs, subscribeActivity, ...controls }: ActiveStatusBarProps) {
   const tabId = tab.id;
   const readTab = useCallback(() => currentTabs().find((candidate) => candidate.id === tabId) ?? tab, [currentTabs, tabId, tab]);
-  const current = useSyncExternalStore(subscribeActivity, readTab);
+  // One render for a burst of activity, after the frame that shows it in the editor.
+  const subscribeAfterPaint = useCallback(
+    (listener: () => void) => {
+      let cancel: (() => void) | null = null;
+      const stop = subscribeActivity(() => {
+        cancel ??= afterPaint(() => {
+          cancel = null;
+          listener();
+        });
+      });
+      return () => {
+        stop();
+        cancel?.();
+      };
+    },
+    [subscribeActivity],
+  );
+  const current = useSyncExternalStore(subscribeAfterPaint, readTab);
   const counts = useTabTextCounts(current);
   return (
     <StatusBar
