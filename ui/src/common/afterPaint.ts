@@ -10,3 +10,25 @@ export function afterPaint(run: () => void): () => void {
     clearTimeout(timer);
   };
 }
+
+type Subscribe = (listener: () => void) => () => void;
+
+/**
+ * The same subscription, heard once for a burst of notices, after the frame that shows them has
+ * painted. Unsubscribing also drops a notice still waiting for its paint.
+ */
+export function afterPaintOf(subscribe: Subscribe): Subscribe {
+  return (listener) => {
+    let cancel: (() => void) | null = null;
+    const stop = subscribe(() => {
+      cancel ??= afterPaint(() => {
+        cancel = null;
+        listener();
+      });
+    });
+    return () => {
+      stop();
+      cancel?.();
+    };
+  };
+}

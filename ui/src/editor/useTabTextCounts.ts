@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { afterPaint } from '../common/afterPaint';
+import { afterPaintOf } from '../common/afterPaint';
 import type { Tab } from '../tabs/tab';
 import { currentTabCounts, subscribeTabText } from './tabModels';
 
@@ -20,17 +20,8 @@ export function useTabTextCounts(tab: Pick<Tab, 'id' | 'content'> | null): TextC
   const tabId = tab?.id ?? null;
   useEffect(() => {
     if (tabId === null) return;
-    let cancel: (() => void) | null = null;
-    const stop = subscribeTabText(tabId, () => {
-      cancel ??= afterPaint(() => {
-        cancel = null;
-        setEdits((count) => count + 1);
-      });
-    });
-    return () => {
-      stop();
-      cancel?.();
-    };
+    const subscribeEdits = afterPaintOf((listener) => subscribeTabText(tabId, listener));
+    return subscribeEdits(() => setEdits((count) => count + 1));
   }, [tabId]);
   const content = tab?.content;
   // A caret move gives a new record but the same text: nothing to count again.

@@ -1,5 +1,5 @@
-import { useCallback, useSyncExternalStore } from 'react';
-import { afterPaint } from '../common/afterPaint';
+import { useCallback, useMemo, useSyncExternalStore } from 'react';
+import { afterPaintOf } from '../common/afterPaint';
 import { useTabTextCounts } from '../editor/useTabTextCounts';
 import type { Tab } from '../tabs/tab';
 import { StatusBar, type StatusBarProps } from './StatusBar';
@@ -25,22 +25,7 @@ export function ActiveStatusBar({ tab, currentTabs, subscribeActivity, ...contro
   const tabId = tab.id;
   const readTab = useCallback(() => currentTabs().find((candidate) => candidate.id === tabId) ?? tab, [currentTabs, tabId, tab]);
   // One render for a burst of activity, after the frame that shows it in the editor.
-  const subscribeAfterPaint = useCallback(
-    (listener: () => void) => {
-      let cancel: (() => void) | null = null;
-      const stop = subscribeActivity(() => {
-        cancel ??= afterPaint(() => {
-          cancel = null;
-          listener();
-        });
-      });
-      return () => {
-        stop();
-        cancel?.();
-      };
-    },
-    [subscribeActivity],
-  );
+  const subscribeAfterPaint = useMemo(() => afterPaintOf(subscribeActivity), [subscribeActivity]);
   const current = useSyncExternalStore(subscribeAfterPaint, readTab);
   const counts = useTabTextCounts(current);
   return (
