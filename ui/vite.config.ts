@@ -2,6 +2,14 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
 import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
+import {
+  countLinesWithoutTheirText,
+  editorLineBreaks,
+  editorTextModel,
+  editorViewLines,
+  findNoInjectedTextInAModelWithout,
+  readLinesOnlyWhereTheyCanWrap,
+} from './src/editor/lineProjections';
 
 // The editor's language services start their workers through one helper module, and that module
 // imports every editor feature for its side effects: the first language service to load would
@@ -27,8 +35,25 @@ function editorLinesRenewedInPlace(): Plugin {
   };
 }
 
+function editorLinesProjectedWithoutTheirText(): Plugin {
+  return {
+    name: 'editor-lines-projected-without-their-text',
+    transform(code, id) {
+      if (editorViewLines.test(id)) return { code: countLinesWithoutTheirText(code), map: null };
+      if (editorLineBreaks.test(id)) return { code: readLinesOnlyWhereTheyCanWrap(code), map: null };
+      if (editorTextModel.test(id)) return { code: findNoInjectedTextInAModelWithout(code), map: null };
+      return null;
+    },
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), editorFeaturesOnlyWherePageImportsThem(), editorLinesRenewedInPlace()],
+  plugins: [
+    react(),
+    editorFeaturesOnlyWherePageImportsThem(),
+    editorLinesRenewedInPlace(),
+    editorLinesProjectedWithoutTheirText(),
+  ],
   base: '/',
   build: {
     // The build folder names the output directory (--outDir); it lies outside ui/.

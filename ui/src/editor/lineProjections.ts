@@ -1,0 +1,53 @@
+// Setting a model builds the view's projection of every line. For that the editor reads the
+// text of the whole document twice: once as an array of every line's string, of which it uses
+// the length alone, and once line by line to ask where each line wraps, which without wrapping
+// it never looks at (a line wraps only when wrapping is on or injected text is in it). And for
+// each line it looks up the line's offsets to search the injected texts, even when the model
+// holds none. For a 10 MiB file that held the first paint by about 0.5 s here. The build
+// rewrites these steps; the projections are the same.
+
+export const editorViewLines = /monaco-editor\/esm\/vs\/editor\/common\/viewModel\/viewModelLines\.js$/;
+export const editorLineBreaks = /monaco-editor\/esm\/vs\/editor\/common\/viewModel\/monospaceLineBreaksComputer\.js$/;
+export const editorTextModel = /monaco-editor\/esm\/vs\/editor\/common\/model\/textModel\.js$/;
+
+const allLines = /const linesContent = this\.model\.getLinesContent\(\);(\s*)const lineCount = linesContent\.length;/;
+const eachLine = /const lineText = context\.getLineContent\(lineNumber\);/;
+const treeImport = /import \{ recomputeMaxEnd, IntervalNode, IntervalTree \} from '\.\/intervalTree\.js';/;
+const lineInjectedText = /getLineInjectedText\(lineNumber, ownerId = 0\) \{/;
+
+function rewrite(code: string, step: RegExp, replacement: string, what: string): string {
+  // An update of the editor must not drop a rewrite silently, nor leave the old read in place.
+  if (!step.test(code)) throw new Error(`the editor no longer ${what} as expected`);
+  return code.replace(step, replacement);
+}
+
+/** The view's lines counted without the array of every line's text. */
+export function countLinesWithoutTheirText(code: string): string {
+  return rewrite(code, allLines, 'const lineCount = this.model.getLineCount();', 'counts its view lines');
+}
+
+/** A line's text read only where it can wrap: wrapping on, escaped line feeds wrapped, or injected text in it. */
+export function readLinesOnlyWhereTheyCanWrap(code: string): string {
+  return rewrite(
+    code,
+    eachLine,
+    'const lineText = wrappingColumn === -1 && !wrapOnEscapedLineFeeds && !(injectedText && injectedText.length) ? "" : context.getLineContent(lineNumber);',
+    'reads each line to break it',
+  );
+}
+
+/** A line's injected texts answered at once while the model holds none. */
+export function findNoInjectedTextInAModelWithout(code: string): string {
+  const imported = rewrite(
+    code,
+    treeImport,
+    "import { recomputeMaxEnd, IntervalNode, IntervalTree, SENTINEL } from './intervalTree.js';",
+    'imports its decoration trees',
+  );
+  return rewrite(
+    imported,
+    lineInjectedText,
+    'getLineInjectedText(lineNumber, ownerId = 0) { if (this._decorationsTree._injectedTextDecorationsTree.root === SENTINEL) return [];',
+    "looks up a line's injected texts",
+  );
+}
