@@ -54,6 +54,18 @@ void connect(gpointer instance, const char* signal, GCallback handler, const Wea
 
 std::shared_ptr<Window> lock(gpointer data) { return static_cast<WeakWindow*>(data)->lock(); }
 
+// The web view turns key presses into editing commands through a text view of its own, one of
+// its children that nobody sees. Editable, that view takes in every typed character and blinks
+// its caret for the blink timeout after each one, through a tick callback: the window's frame
+// clock then runs at every refresh, and each update the page paints waits for the next tick.
+// Read-only it blinks nothing and still emits the key bindings the web view listens for.
+void stop_key_binding_caret(WebKitWebView* view) {
+  for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view)); child;
+       child = gtk_widget_get_next_sibling(child)) {
+    if (GTK_IS_TEXT_VIEW(child)) gtk_text_view_set_editable(GTK_TEXT_VIEW(child), FALSE);
+  }
+}
+
 // What the page's script gave back: a yes or a no, "asking", or nothing usable.
 CloseRequest::Reply close_reply(WebKitWebView* view, GAsyncResult* result) {
   GError* raw = nullptr;
@@ -123,6 +135,7 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
                                              "user-content-manager", content.get(), "settings", settings.get(),
                                              "is-controlled-by-automation", automation, nullptr));
   if (!self->view_) return std::unexpected("the web view could not be created");
+  stop_key_binding_caret(self->view_);
 
   self->window_ = GTK_WINDOW(gtk_window_new());
   gtk_window_set_title(self->window_, definition.title.c_str());
