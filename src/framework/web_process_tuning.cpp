@@ -19,7 +19,8 @@ std::span<const EngineOption> web_process_engine_options() {
   // generation to about 100 MB. Typing fills the page's heap to that peak within a few hundred
   // keys (0.5 MB of short-lived objects a key), and the pages stay with the process. The growth
   // that smaller machines get (twice the live size) is asked for on every machine: measured here,
-  // 5,000 keys into a 1 MiB text left the web process 110 MiB larger instead of 160.
+  // the tree about 40 MiB smaller both before and after 5,000 keys typed into a 1 MiB text, with
+  // key presses painted no later.
   static constexpr std::array options{EngineOption{"JSC_useFTLJIT", "0"},
                                       EngineOption{"JSC_aggressiveHeapThresholdInMB", "1048576"}};
   return options;
