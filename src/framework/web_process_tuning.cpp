@@ -13,7 +13,16 @@ std::span<const EngineOption> web_process_engine_options() {
   // ready): the web process 10-25 MiB smaller and less CPU during start; key presses in a
   // 1 MiB text painted no later. Without the DFG tier below it as well the web process was
   // 30 MiB smaller still, but a 10 MiB text took twice as long to be coloured.
-  static constexpr std::array options{EngineOption{"JSC_useFTLJIT", "0"}};
+  //
+  // On a machine of 16 GB or more the engine's heaps grow "aggressively": a heap may grow to
+  // about three times what the last collection left before the next one, and its young
+  // generation to about 100 MB. Typing fills the page's heap to that peak within a few hundred
+  // keys (0.5 MB of short-lived objects a key), and the pages stay with the process. The growth
+  // that smaller machines get (twice the live size) is asked for on every machine: measured here,
+  // the tree about 40 MiB smaller both before and after 5,000 keys typed into a 1 MiB text, with
+  // key presses painted no later.
+  static constexpr std::array options{EngineOption{"JSC_useFTLJIT", "0"},
+                                      EngineOption{"JSC_aggressiveHeapThresholdInMB", "1048576"}};
   return options;
 }
 

@@ -1,5 +1,7 @@
 #include "framework/gtk/caret_blink.hpp"
 
+#include <algorithm>
+
 namespace framework::gtk {
 namespace {
 
@@ -32,6 +34,8 @@ CaretBlink::CaretBlink(GtkWindow* window, std::function<void()> quiet)
 
 CaretBlink::~CaretBlink() {
   if (timer_) g_source_remove(timer_);
+  if (after_paint_) g_signal_handler_disconnect(clock_, after_paint_);
+  if (clock_) g_object_unref(clock_);
   gtk_widget_remove_controller(GTK_WIDGET(window_), input_);
   hold_still(false);
 }
@@ -52,10 +56,23 @@ void CaretBlink::arm(gint64 remaining_us) {
 
 void CaretBlink::timed_out() {
   timer_ = 0;
-  const gint64 left = last_input_us_ + blink_timeout_us(settings_) - g_get_monotonic_time();
+  const gint64 left = std::max(last_input_us_, last_paint_us_) + blink_timeout_us(settings_) - g_get_monotonic_time();
   if (left > 0) return arm(left);
   hold_still(true);
+  if (!after_paint_) {
+    clock_ = gtk_widget_get_frame_clock(GTK_WIDGET(window_));
+    if (clock_) {
+      g_object_ref(clock_);
+      after_paint_ = g_signal_connect_swapped(clock_, "after-paint", G_CALLBACK(+[](CaretBlink* self) { self->painted(); }), this);
+    }
+  }
   if (quiet_) quiet_();
+}
+
+void CaretBlink::painted() {
+  if (!holding_) return;  // input is being waited out already
+  last_paint_us_ = g_get_monotonic_time();
+  if (!timer_) arm(blink_timeout_us(settings_));
 }
 
 void CaretBlink::hold_still(bool still) {

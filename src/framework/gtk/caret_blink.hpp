@@ -13,7 +13,9 @@ namespace framework::gtk {
 // the whole window. So after that timeout without input the window's carets are held still,
 // shown, by the longest blink time the settings take (switching blinking off instead makes the
 // web view ask for a frame at every refresh), until the next key press or click.
-// `quiet` runs each time the carets are held still: the window has had no input for that long.
+// `quiet` runs each time the carets are held still: the window has had no input for that long;
+// and again whenever the window, held still, then paints and paints nothing more for that long
+// (a page still working through queued input when the carets stopped).
 // Main thread; one per window, released before its window.
 class CaretBlink {
  public:
@@ -27,12 +29,16 @@ class CaretBlink {
   void arm(gint64 remaining_us);
   void timed_out();
   void hold_still(bool still);
+  void painted();
 
   GtkWindow* window_;
   GtkSettings* settings_;
   std::function<void()> quiet_;
   GtkEventController* input_ = nullptr;  // owned by the window
   gint64 last_input_us_ = 0;
+  gint64 last_paint_us_ = 0;  // the last frame painted while held still
+  GdkFrameClock* clock_ = nullptr;  // the window's, watched from the first hold on
+  gulong after_paint_ = 0;
   guint timer_ = 0;
   bool holding_ = false;
 };
