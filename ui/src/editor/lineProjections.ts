@@ -51,3 +51,12 @@ export function findNoInjectedTextInAModelWithout(code: string): string {
     "looks up a line's injected texts",
   );
 }
+
+/** A module of the editor that the build rewrites, with its rewrite. */
+export type ModuleRewrite = readonly [module: RegExp, rewrite: (code: string) => string];
+
+export const lineProjectionRewrites: readonly ModuleRewrite[] = [
+  [editorViewLines, countLinesWithoutTheirText],
+  [editorLineBreaks, readLinesOnlyWhereTheyCanWrap],
+  [editorTextModel, findNoInjectedTextInAModelWithout],
+];
