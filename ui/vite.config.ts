@@ -25,13 +25,21 @@ function editorModulesRewritten(): Plugin {
   };
 }
 
+// Every script in ASCII alone: WebKit keeps a script's bytes for as long as its functions live,
+// and for a script with any other character a decoded copy beside them, two bytes a character once
+// one lies outside Latin-1. A few such characters in a bundle (the editor's word-break tables, the
+// explorer's file icons) tripled the memory its source takes: the 7 MB TypeScript worker held 21 MB.
+const asciiOnly = { charset: 'ascii' } as const;
+
 export default defineConfig({
   plugins: [react(), editorModulesRewritten()],
   base: '/',
   build: {
     // The build folder names the output directory (--outDir); it lies outside ui/.
     emptyOutDir: true,
+    rolldownOptions: { output: asciiOnly },
   },
+  worker: { rolldownOptions: { output: asciiOnly } },
   test: {
     environment: 'jsdom',
     globals: true,

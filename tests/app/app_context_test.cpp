@@ -63,4 +63,17 @@ TEST(EmbeddedPage, ScriptHashesAreThoseOfTheDecompressedScripts) {
   for (const auto& hash : expected) EXPECT_NE(page->content_security_policy->find(hash), std::string::npos) << hash;
 }
 
+// A script with a single character outside ASCII is kept by the engine a second time, decoded
+// (two bytes a character beyond Latin-1), for as long as it lives: the build escapes them all.
+TEST(EmbeddedPage, EveryScriptIsWrittenInAsciiAlone) {
+  const auto assets = generated_context().assets;
+  for (const auto& entry : assets.entries()) {
+    if (!entry.key.ends_with(".js")) continue;
+    const auto bytes = assets.get(entry.key);
+    ASSERT_TRUE(bytes) << entry.key;
+    const auto outside = std::ranges::find_if(*bytes, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    EXPECT_EQ(outside, bytes->end()) << entry.key << " at byte " << (outside - bytes->begin());
+  }
+}
+
 }  // namespace
