@@ -1,6 +1,7 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
+import { editorClipboardService, writeClipboardWithoutGestures } from './src/editor/clipboardWrites';
 import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
 import { lineProjectionRewrites, type ModuleRewrite } from './src/editor/lineProjections';
 
@@ -12,6 +13,7 @@ const editorRewrites: readonly ModuleRewrite[] = [
   // shows itself, so the helper keeps only its own code.
   [/monaco-editor\/esm\/vs\/internal\/common\/workers\.js$/, (code) => code.replace(/^import '[^']*';$/gm, '')],
   [editorLineLayer, renderLinesInPlace],
+  [editorClipboardService, writeClipboardWithoutGestures],
   ...lineProjectionRewrites,
 ];
 
