@@ -26,4 +26,17 @@ bool gl_renders_in_software() {
   return software;
 }
 
+void choose_window_renderer() {
+  // Measured here under llvmpipe: the window's process about 65 MiB smaller (GTK's GL renderer
+  // allocates that through Mesa as it is realised), no GL shaders compiled for the first dialog
+  // on the window's thread, and key presses painted no later.
+  const char* renderer = window_renderer(g_getenv("GSK_RENDERER"), gl_renders_in_software());
+  GdkDisplay* display = gdk_display_get_default();
+  if (!renderer || !display) return;
+  // Set on the display, which GSK reads ahead of GSK_RENDERER (hence the check above), rather
+  // than in the environment: GTK's threads are running by now, and programs started from here
+  // would inherit the variable.
+  g_object_set_data(G_OBJECT(display), "gsk-renderer", const_cast<char*>(renderer));
+}
+
 }  // namespace framework::gtk
