@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include "framework/gl_renderer.hpp"
 #include "framework/gtk/glib_ptr.hpp"
@@ -37,6 +38,12 @@ void choose_window_renderer() {
   // than in the environment: GTK's threads are running by now, and programs started from here
   // would inherit the variable.
   g_object_set_data(G_OBJECT(display), "gsk-renderer", const_cast<char*>(renderer));
+  // It draws every frame through new window-sized buffers (about 4 MB at 1200x800), which glibc
+  // gave back to the kernel as they were freed, faulting fresh pages in for the next frame: half
+  // the window thread's time per key press here. They stay in the heap instead, and the window's
+  // trim once it is quiet returns them.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 }  // namespace framework::gtk
