@@ -18,4 +18,10 @@ bool is_software_gl_renderer(std::string_view renderer) {
   return std::ranges::any_of(software, [&](std::string_view marker) { return name.find(marker) != std::string::npos; });
 }
 
+const char* window_renderer(const char* user_renderer, bool gl_in_software) {
+  // GTK ignores an empty name, so it chooses nothing.
+  if (user_renderer && *user_renderer) return nullptr;
+  return gl_in_software ? "cairo" : nullptr;
+}
+
 }  // namespace framework

@@ -21,4 +21,19 @@ TEST(GlRenderer, TellsCpuRasterisersFromGpus) {
   for (const auto& [renderer, software] : cases) EXPECT_EQ(framework::is_software_gl_renderer(renderer), software) << renderer;
 }
 
+TEST(GlRenderer, ChoosesCairoForSoftwareGlUnlessTheUserNamedARenderer) {
+  struct Case {
+    const char* user;
+    bool software;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {nullptr, true, "cairo"}, {"", true, "cairo"},  {nullptr, false, nullptr},
+      {"gl", true, nullptr},    {"ngl", true, nullptr}, {"cairo", false, nullptr},
+  };
+  for (const auto& [user, software, chosen] : cases) {
+    EXPECT_STREQ(framework::window_renderer(user, software), chosen) << (user ? user : "(unset)") << " " << software;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "framework/builder.hpp"
 #include "framework/gtk/app.hpp"
+#include "framework/gtk/gl_probe.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/web_context.hpp"
 #include "framework/gtk/window.hpp"
@@ -42,6 +43,7 @@ std::string Builder::run(Context context) && {
 
   tune_web_processes();  // before GTK starts its threads; web processes inherit it
   if (!gtk_init_check()) fail_setup("cannot open the display");
+  gtk::choose_window_renderer();
   // The desktop entry, its window class and its theme icon all go by the package name.
   const std::string& package_name = app->context().config.package.package_name;
   g_set_prgname(package_name.c_str());

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include "framework/gl_renderer.hpp"
 #include "framework/gtk/glib_ptr.hpp"
@@ -24,6 +25,25 @@ bool gl_renders_in_software() {
     return cpu;
   }();
   return software;
+}
+
+void choose_window_renderer() {
+  // Measured here under llvmpipe: the window's process about 65 MiB smaller (GTK's GL renderer
+  // allocates that through Mesa as it is realised), no GL shaders compiled for the first dialog
+  // on the window's thread, and key presses painted no later.
+  const char* renderer = window_renderer(g_getenv("GSK_RENDERER"), gl_renders_in_software());
+  GdkDisplay* display = gdk_display_get_default();
+  if (!renderer || !display) return;
+  // Set on the display, which GSK reads ahead of GSK_RENDERER (hence the check above), rather
+  // than in the environment: GTK's threads are running by now, and programs started from here
+  // would inherit the variable.
+  g_object_set_data(G_OBJECT(display), "gsk-renderer", const_cast<char*>(renderer));
+  // It draws every frame through new window-sized buffers (about 4 MB at 1200x800), which glibc
+  // gave back to the kernel as they were freed, faulting fresh pages in for the next frame: half
+  // the window thread's time per key press here. They stay in the heap instead, and the window's
+  // trim once it is quiet returns them.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 }  // namespace framework::gtk
