@@ -3,7 +3,8 @@ import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
 import { editorClipboardService, writeClipboardWithoutGestures } from './src/editor/clipboardWrites';
 import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
-import { lineProjectionRewrites, type ModuleRewrite } from './src/editor/lineProjections';
+import { lineProjectionRewrites } from './src/editor/lineProjections';
+import type { ModuleRewrite } from './src/editor/moduleRewrite';
 
 // The editor's modules that the build rewrites, each with its rewrite.
 const editorRewrites: readonly ModuleRewrite[] = [

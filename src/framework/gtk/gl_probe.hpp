@@ -1,5 +1,5 @@
 #pragma once
-// What draws OpenGL on this display: a GPU, or the CPU.
+// What draws OpenGL on this display, a GPU or the CPU, and what GTK draws windows with for it.
 
 namespace framework::gtk {
 

@@ -7,6 +7,8 @@
 // and the build leaves the workaround out. Copy and cut from the keyboard and the menus go through
 // the browser's own copy command and never used it.
 
+import { rewriteStep } from './moduleRewrite';
+
 export const editorClipboardService = /monaco-editor\/esm\/vs\/platform\/clipboard\/browser\/clipboardService\.js$/;
 
 const workaroundInstalled = /(if \(isSafari \|\| isWebkitWebView\) \{\s*)this\.installWebKitWriteTextWorkaround\(\);/;
@@ -16,8 +18,5 @@ const workaroundInstalled = /(if \(isSafari \|\| isWebkitWebView\) \{\s*)this\.i
  * longer installs them that way, so an update of the editor cannot bring them back silently.
  */
 export function writeClipboardWithoutGestures(code: string): string {
-  if (!workaroundInstalled.test(code)) {
-    throw new Error('the editor no longer installs its WebKit clipboard workaround as expected');
-  }
-  return code.replace(workaroundInstalled, '$1');
+  return rewriteStep(code, workaroundInstalled, (_, before) => before, 'installs its WebKit clipboard workaround');
 }

@@ -6,6 +6,8 @@
 // holds none. For a 10 MiB file that held the first paint by about 0.5 s here. The build
 // rewrites these steps; the projections are the same.
 
+import { type ModuleRewrite, rewriteStep } from './moduleRewrite';
+
 export const editorViewLines = /monaco-editor\/esm\/vs\/editor\/common\/viewModel\/viewModelLines\.js$/;
 export const editorLineBreaks = /monaco-editor\/esm\/vs\/editor\/common\/viewModel\/monospaceLineBreaksComputer\.js$/;
 export const editorTextModel = /monaco-editor\/esm\/vs\/editor\/common\/model\/textModel\.js$/;
@@ -15,45 +17,37 @@ const eachLine = /const lineText = context\.getLineContent\(lineNumber\);/;
 const treeImport = /import \{ recomputeMaxEnd, IntervalNode, IntervalTree \} from '\.\/intervalTree\.js';/;
 const lineInjectedText = /getLineInjectedText\(lineNumber, ownerId = 0\) \{/;
 
-function rewrite(code: string, step: RegExp, replacement: string, what: string): string {
-  // An update of the editor must not drop a rewrite silently, nor leave the old read in place.
-  if (!step.test(code)) throw new Error(`the editor no longer ${what} as expected`);
-  return code.replace(step, replacement);
-}
-
 /** The view's lines counted without the array of every line's text. */
 export function countLinesWithoutTheirText(code: string): string {
-  return rewrite(code, allLines, 'const lineCount = this.model.getLineCount();', 'counts its view lines');
+  return rewriteStep(code, allLines, () => 'const lineCount = this.model.getLineCount();', 'counts its view lines');
 }
 
 /** A line's text read only where it can wrap: wrapping on, escaped line feeds wrapped, or injected text in it. */
 export function readLinesOnlyWhereTheyCanWrap(code: string): string {
-  return rewrite(
+  return rewriteStep(
     code,
     eachLine,
-    'const lineText = wrappingColumn === -1 && !wrapOnEscapedLineFeeds && !(injectedText && injectedText.length) ? "" : context.getLineContent(lineNumber);',
+    () =>
+      'const lineText = wrappingColumn === -1 && !wrapOnEscapedLineFeeds && !(injectedText && injectedText.length) ? "" : context.getLineContent(lineNumber);',
     'reads each line to break it',
   );
 }
 
 /** A line's injected texts answered at once while the model holds none. */
 export function findNoInjectedTextInAModelWithout(code: string): string {
-  const imported = rewrite(
+  const imported = rewriteStep(
     code,
     treeImport,
-    "import { recomputeMaxEnd, IntervalNode, IntervalTree, SENTINEL } from './intervalTree.js';",
+    () => "import { recomputeMaxEnd, IntervalNode, IntervalTree, SENTINEL } from './intervalTree.js';",
     'imports its decoration trees',
   );
-  return rewrite(
+  return rewriteStep(
     imported,
     lineInjectedText,
-    'getLineInjectedText(lineNumber, ownerId = 0) { if (this._decorationsTree._injectedTextDecorationsTree.root === SENTINEL) return [];',
+    () => 'getLineInjectedText(lineNumber, ownerId = 0) { if (this._decorationsTree._injectedTextDecorationsTree.root === SENTINEL) return [];',
     "looks up a line's injected texts",
   );
 }
-
-/** A module of the editor that the build rewrites, with its rewrite. */
-export type ModuleRewrite = readonly [module: RegExp, rewrite: (code: string) => string];
 
 export const lineProjectionRewrites: readonly ModuleRewrite[] = [
   [editorViewLines, countLinesWithoutTheirText],

@@ -5,6 +5,8 @@
 // changes). The build rewrites that step so the line's element stays and takes the new one's
 // attributes and content: the same DOM, one line repainted.
 
+import { rewriteStep } from './moduleRewrite';
+
 /** Gives `line` the attributes and children of `rendered`, which is left empty. */
 export function renewLine(line: Element, rendered: Element): void {
   for (const name of line.getAttributeNames()) {
@@ -26,13 +28,14 @@ const replacedLine = /(\s*)lineDomNode\.replaceWith\(source\);\s*line\.setDomNod
  * code no longer has the step, so an update of the editor cannot drop this silently.
  */
 export function renderLinesInPlace(code: string): string {
-  if (!replacedLine.test(code)) throw new Error('the editor no longer replaces its lines as expected');
   // The function is written into the editor's code as source: the module cannot import this page's.
   const renew = renewLine.toString();
   // The line is handed its element again: its wrapper starts afresh, as it did with a new element.
-  return code.replace(
+  return rewriteStep(
+    code,
     replacedLine,
-    (_, indent: string) =>
+    (_, indent) =>
       `${indent}(${renew})(lineDomNode, source);${indent}hugeDomNode.removeChild(source);${indent}line.setDomNode(lineDomNode);`,
+    'replaces its lines',
   );
 }
