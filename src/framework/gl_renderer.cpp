@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <system_error>
 
 namespace framework {
 
@@ -22,6 +23,21 @@ const char* window_renderer(const char* user_renderer, bool gl_in_software) {
   // GTK ignores an empty name, so it chooses nothing.
   if (user_renderer && *user_renderer) return nullptr;
   return gl_in_software ? "cairo" : nullptr;
+}
+
+bool gpu_device_present(const std::filesystem::path& devices) {
+  std::error_code error;
+  if (!std::filesystem::is_empty(devices / "dri", error) && !error) return true;
+  if (std::filesystem::exists(devices / "dxg", error)) return true;
+  for (std::filesystem::directory_iterator it(devices, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename().string().starts_with("nvidia")) return true;
+  }
+  return false;
+}
+
+std::string gdk_debug_without_gl(const char* current) {
+  std::string flags = current ? current : "";
+  return flags.empty() ? "gl-disable" : flags + ",gl-disable";
 }
 
 }  // namespace framework

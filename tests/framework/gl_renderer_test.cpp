@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
 namespace {
 
 TEST(GlRenderer, TellsCpuRasterisersFromGpus) {
@@ -34,6 +39,41 @@ TEST(GlRenderer, ChoosesCairoForSoftwareGlUnlessTheUserNamedARenderer) {
   for (const auto& [user, software, chosen] : cases) {
     EXPECT_STREQ(framework::window_renderer(user, software), chosen) << (user ? user : "(unset)") << " " << software;
   }
+}
+
+TEST(GlRenderer, FindsAGpuOnlyThroughADeviceNode) {
+  struct Case {
+    std::initializer_list<const char*> folders;
+    std::initializer_list<const char*> nodes;
+    bool gpu;
+  };
+  const Case cases[] = {
+      {{}, {}, false},
+      {{"dri"}, {}, false},  // the folder alone, as some containers mount it
+      {{"dri"}, {"dri/renderD128"}, true},
+      {{"dri"}, {"dri/card0"}, true},
+      {{}, {"nvidia0", "nvidiactl"}, true},
+      {{}, {"dxg"}, true},
+      {{"input", "snd"}, {"null", "tty0", "fb0"}, false},
+  };
+  const auto root = std::filesystem::path(::testing::TempDir()) / "gl_renderer_devices";
+  for (const auto& [folders, nodes, gpu] : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (const char* folder : folders) std::filesystem::create_directories(root / folder);
+    for (const char* node : nodes) std::ofstream(root / node).put('\n');
+    std::string names;
+    for (const char* node : nodes) names += std::string(node) + " ";
+    EXPECT_EQ(framework::gpu_device_present(root), gpu) << names;
+  }
+  std::filesystem::remove_all(root);
+  EXPECT_FALSE(framework::gpu_device_present(root)) << "a missing /dev";
+}
+
+TEST(GlRenderer, SwitchesGlOffBesideTheFlagsAlreadyGiven) {
+  EXPECT_EQ(framework::gdk_debug_without_gl(nullptr), "gl-disable");
+  EXPECT_EQ(framework::gdk_debug_without_gl(""), "gl-disable");
+  EXPECT_EQ(framework::gdk_debug_without_gl("interactive"), "interactive,gl-disable");
 }
 
 }  // namespace

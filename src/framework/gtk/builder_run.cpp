@@ -42,7 +42,10 @@ std::string Builder::run(Context context) && {
   }
 
   tune_web_processes();  // before GTK starts its threads; web processes inherit it
-  if (!gtk_init_check()) fail_setup("cannot open the display");
+  {
+    const gtk::GlOffWithoutGpu gl_off;
+    if (!gtk_init_check()) fail_setup("cannot open the display");
+  }
   gtk::choose_window_renderer();
   // The desktop entry, its window class and its theme icon all go by the package name.
   const std::string& package_name = app->context().config.package.package_name;

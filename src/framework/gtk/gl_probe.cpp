@@ -4,13 +4,41 @@
 #include <gtk/gtk.h>
 #include <malloc.h>
 
+#include <cstdlib>
+
 #include "framework/gl_renderer.hpp"
 #include "framework/gtk/glib_ptr.hpp"
 
 namespace framework::gtk {
+namespace {
+
+bool machine_has_gpu() {
+  static const bool present = gpu_device_present("/dev");
+  return present;
+}
+
+}  // namespace
+
+GlOffWithoutGpu::GlOffWithoutGpu() {
+  const char* renderer = std::getenv("GSK_RENDERER");
+  if ((renderer && *renderer) || machine_has_gpu()) return;
+  const char* flags = std::getenv("GDK_DEBUG");
+  if (flags) previous_ = flags;
+  switched_ = ::setenv("GDK_DEBUG", gdk_debug_without_gl(flags).c_str(), 1) == 0;
+}
+
+GlOffWithoutGpu::~GlOffWithoutGpu() {
+  if (!switched_) return;
+  if (previous_) {
+    ::setenv("GDK_DEBUG", previous_->c_str(), 1);
+  } else {
+    ::unsetenv("GDK_DEBUG");
+  }
+}
 
 bool gl_renders_in_software() {
   static const bool software = [] {
+    if (!machine_has_gpu()) return true;
     GdkDisplay* display = gdk_display_get_default();
     if (!display) return true;
     GError* raw = nullptr;

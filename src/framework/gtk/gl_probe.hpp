@@ -1,10 +1,31 @@
 #pragma once
 // What draws OpenGL on this display, a GPU or the CPU, and what GTK draws windows with for it.
 
+#include <optional>
+#include <string>
+
 namespace framework::gtk {
 
-// True when OpenGL on the default display is a software rasteriser, or missing. Asked once,
-// through a context of GTK's own display connection, after gtk_init.
+// Held around gtk_init: on a machine without any GPU device GTK starts without OpenGL, unless
+// the user named a renderer (GSK_RENDERER). GTK loads the CPU rasteriser and its compiler only
+// to draw windows there, and they would be drawn with cairo anyway (choose_window_renderer).
+// GTK reads the switch (GDK_DEBUG) as it starts; once the guard goes the variable is as it was,
+// so the web view's processes and programs started from here do not inherit it.
+class GlOffWithoutGpu {
+ public:
+  GlOffWithoutGpu();
+  ~GlOffWithoutGpu();
+  GlOffWithoutGpu(const GlOffWithoutGpu&) = delete;
+  GlOffWithoutGpu& operator=(const GlOffWithoutGpu&) = delete;
+
+ private:
+  bool switched_ = false;
+  std::optional<std::string> previous_;  // GDK_DEBUG before, if it was set
+};
+
+// True when OpenGL on the default display is a software rasteriser, or missing. Asked once, after
+// gtk_init: of the machine's devices, and where it has a GPU, through a context of GTK's own
+// display connection.
 [[nodiscard]] bool gl_renders_in_software();
 
 // Where OpenGL is software, has GTK draw windows with its cairo renderer, unless the user named
