@@ -67,9 +67,6 @@ WebEnvironment create_web_environment(App& app) {
   WebEnvironment environment;
   environment.context = g_object_ptr<WebKitWebContext>::adopt(webkit_web_context_new());
   WebKitWebContext* context = environment.context.get();
-  // One page, loaded once and never navigated away from: nothing gains from keeping its loaded
-  // files for later loads, and the browser model keeps them beside the page's own copies.
-  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   const std::string scheme(app_scheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), &serve, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
