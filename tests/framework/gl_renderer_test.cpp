@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST(GlRenderer, ChoosesCairoForSoftwareGlUnlessTheUserNamedARenderer) {
 
 TEST(GlRenderer, FindsAGpuOnlyThroughADeviceNode) {
   struct Case {
-    std::initializer_list<const char*> folders;
-    std::initializer_list<const char*> nodes;
+    std::vector<const char*> folders;
+    std::vector<const char*> nodes;
     bool gpu;
   };
   const Case cases[] = {

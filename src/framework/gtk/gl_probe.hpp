@@ -7,8 +7,8 @@
 namespace framework::gtk {
 
 // Held around gtk_init: on a machine without any GPU device GTK starts without OpenGL, unless
-// the user named a renderer (GSK_RENDERER). GTK loads the CPU rasteriser and its compiler only
-// to draw windows there, and they would be drawn with cairo anyway (choose_window_renderer).
+// the user named a renderer (GSK_RENDERER). There GTK would set OpenGL up only to draw windows,
+// which are drawn with cairo anyway (choose_window_renderer): the window maps sooner without.
 // GTK reads the switch (GDK_DEBUG) as it starts; once the guard goes the variable is as it was,
 // so the web view's processes and programs started from here do not inherit it.
 class GlOffWithoutGpu {
