@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace framework {
 
@@ -26,10 +27,25 @@ std::span<const EngineOption> web_process_engine_options() {
   return options;
 }
 
+namespace {
+
+std::vector<std::string_view>& variables_put_in() {
+  static std::vector<std::string_view> names;
+  return names;
+}
+
+}  // namespace
+
 void tune_web_processes() {
+  auto& put_in = variables_put_in();
+  put_in.clear();
   for (const auto& [name, value] : web_process_engine_options()) {
-    ::setenv(std::string(name).c_str(), std::string(value).c_str(), 0);
+    const std::string variable(name);
+    if (std::getenv(variable.c_str())) continue;
+    if (::setenv(variable.c_str(), std::string(value).c_str(), 0) == 0) put_in.push_back(name);
   }
 }
+
+std::span<const std::string_view> variables_for_web_processes_only() { return variables_put_in(); }
 
 }  // namespace framework

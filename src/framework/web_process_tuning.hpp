@@ -19,4 +19,8 @@ struct EngineOption {
 // Main thread, before any other thread starts and before the first web process.
 void tune_web_processes();
 
+// The variables tune_web_processes put in (not those the user had set): programs this one starts
+// for the user get an environment without them.
+[[nodiscard]] std::span<const std::string_view> variables_for_web_processes_only();
+
 }  // namespace framework

@@ -122,6 +122,23 @@ describe('the editor window', () => {
     assert.equal(outside.ok, false);
   });
 
+  it("starts an opened URL's handler without the engine options meant for the editor's web processes", async () => {
+    const recorded = join(editor.dirs.root, 'handler-env.txt');
+    const handler = join(editor.dirs.root, 'record-env');
+    writeFileSync(handler, `#!/bin/sh\nenv > '${recorded}.part' && mv '${recorded}.part' '${recorded}'\n`, { mode: 0o755 });
+    const applications = join(editor.dirs.root, 'data', 'applications');
+    mkdirSync(applications, { recursive: true });
+    writeFileSync(
+      join(applications, 'qorvex-env-recorder.desktop'),
+      `[Desktop Entry]\nType=Application\nName=Environment recorder\nExec=${handler} %u\nMimeType=x-scheme-handler/tel;\n`,
+    );
+    writeFileSync(join(editor.dirs.config, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/tel=qorvex-env-recorder.desktop\n');
+    assert.deepEqual(await call(editor.driver, 'plugin:opener|open_url', { url: 'tel:123' }), { ok: true, value: null });
+    const environment = await until('the handler to run', async () => (existsSync(recorded) ? readFileSync(recorded, 'utf8') : undefined), 10000);
+    assert.ok(environment.split('\n').includes(`HOME=${editor.dirs.home}`), 'the user environment reached the handler');
+    assert.doesNotMatch(environment, /^JSC_/m);
+  });
+
   it('lets the page set the window title', async () => {
     const answer = await call(editor.driver, 'plugin:window|set_title', { label: 'main', value: 'notes.txt - QORVEX Editor' });
     assert.deepEqual(answer, { ok: true, value: null });

@@ -19,7 +19,11 @@ void unset_all() {
 TEST(WebProcessTuning, SetsTheOptionsTheEnvironmentLacks) {
   unset_all();
   framework::tune_web_processes();
-  for (const auto& option : framework::web_process_engine_options()) EXPECT_EQ(variable(option.name), option.value);
+  const auto options = framework::web_process_engine_options();
+  for (const auto& option : options) EXPECT_EQ(variable(option.name), option.value);
+  const auto put_in = framework::variables_for_web_processes_only();
+  ASSERT_EQ(put_in.size(), options.size());
+  for (std::size_t i = 0; i < options.size(); ++i) EXPECT_EQ(put_in[i], options[i].name);
   unset_all();
 }
 
@@ -30,6 +34,7 @@ TEST(WebProcessTuning, KeepsAnOptionTheUserSet) {
   }
   framework::tune_web_processes();
   for (const auto& option : framework::web_process_engine_options()) EXPECT_EQ(variable(option.name), "the user's");
+  EXPECT_TRUE(framework::variables_for_web_processes_only().empty()) << "the user's own settings reach programs started";
   unset_all();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/gtk/glib_ptr.hpp"
 #include "framework/gtk/page_scripts.hpp"
 #include "framework/plugins.hpp"
+#include "framework/web_process_tuning.hpp"
 
 namespace framework {
 namespace {
@@ -13,10 +14,15 @@ using gtk::g_error_ptr;
 using gtk::g_object_ptr;
 using gtk::g_str_ptr;
 
-// Answers the call once the system handler has been started (or failed to).
+// Answers the call once the system handler has been started (or failed to). The handler gets
+// the user's environment, without the engine options meant for this program's web processes.
 void launch_uri(const std::string& uri, Responder responder) {
+  const auto context = g_object_ptr<GAppLaunchContext>::adopt(g_app_launch_context_new());
+  for (const std::string_view name : variables_for_web_processes_only()) {
+    g_app_launch_context_unsetenv(context.get(), std::string(name).c_str());
+  }
   g_app_info_launch_default_for_uri_async(
-      uri.c_str(), nullptr, nullptr,
+      uri.c_str(), context.get(), nullptr,
       +[](GObject*, GAsyncResult* result, gpointer data) {
         std::unique_ptr<Responder> responder(static_cast<Responder*>(data));
         GError* raw = nullptr;
