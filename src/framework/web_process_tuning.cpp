@@ -41,8 +41,8 @@ void tune_web_processes() {
   put_in.clear();
   for (const auto& [name, value] : web_process_engine_options()) {
     const std::string variable(name);
-    if (std::getenv(variable.c_str())) continue;
-    if (::setenv(variable.c_str(), std::string(value).c_str(), 0) == 0) put_in.push_back(name);
+    if (std::getenv(variable.c_str())) continue;  // the user's own
+    if (::setenv(variable.c_str(), std::string(value).c_str(), 1) == 0) put_in.push_back(name);
   }
 }
 

@@ -43,7 +43,7 @@ std::string Builder::run(Context context) && {
 
   tune_web_processes();  // before GTK starts its threads; web processes inherit it
   {
-    const gtk::GlOffWithoutGpu gl_off;
+    const auto gl_off = gtk::gl_off_without_gpu();
     if (!gtk_init_check()) fail_setup("cannot open the display");
   }
   gtk::choose_window_renderer();

@@ -19,21 +19,10 @@ bool machine_has_gpu() {
 
 }  // namespace
 
-GlOffWithoutGpu::GlOffWithoutGpu() {
-  const char* renderer = std::getenv("GSK_RENDERER");
-  if ((renderer && *renderer) || machine_has_gpu()) return;
-  const char* flags = std::getenv("GDK_DEBUG");
-  if (flags) previous_ = flags;
-  switched_ = ::setenv("GDK_DEBUG", gdk_debug_without_gl(flags).c_str(), 1) == 0;
-}
-
-GlOffWithoutGpu::~GlOffWithoutGpu() {
-  if (!switched_) return;
-  if (previous_) {
-    ::setenv("GDK_DEBUG", previous_->c_str(), 1);
-  } else {
-    ::unsetenv("GDK_DEBUG");
-  }
+std::optional<ScopedVariable> gl_off_without_gpu() {
+  // Off exactly where the window is drawn with cairo whatever GL is: no GPU, no renderer named.
+  if (machine_has_gpu() || !window_renderer(std::getenv("GSK_RENDERER"), true)) return std::nullopt;
+  return std::optional<ScopedVariable>(std::in_place, "GDK_DEBUG", gdk_debug_without_gl(std::getenv("GDK_DEBUG")));
 }
 
 bool gl_renders_in_software() {
