@@ -54,6 +54,11 @@ describe('the page\'s process', () => {
     await until('the typed text', async () => (await app.firstLine()) === 'XYfirst line', 10000);
     // Handed over once the typing paused.
     await until('the host to keep the text', async () => (await app.kept()).some((k) => k.text === 'XYfirst line\n'), 10000);
+    // The automation session ends with the page's process, so what follows is read from the window
+    // title, which only the page sets, and from the disk.
+    await call(app.editor.driver, 'plugin:window|set_title', { label: 'main', value: 'before the crash' });
+    const title = async () => (await xdotool('getwindowname', app.windowId)).stdout.trim();
+    assert.equal(await title(), 'before the crash');
 
     const killed = await webProcesses(app.editor.pid);
     assert.ok(killed.length > 0, 'the editor has a page process');
@@ -63,17 +68,17 @@ describe('the page\'s process', () => {
       const now = await webProcesses(app.editor.pid);
       return now.length > 0 && now.every((pid) => !killed.includes(pid));
     }, 30000);
-    await until('the text back', async () => (await app.firstLine()) === 'XYfirst line', 60000);
-    assert.deepEqual(await app.tabNames(), ['●notes.txt']);
+    await until('the page back, its tab unsaved', async () => (await title()) === '● notes.txt - QORVEX Editor', 60000);
     assert.equal(readFileSync(app.path, 'utf8'), 'first line\n');
     assert.equal(app.editor.exited(), undefined);
 
     await xdotool('windowfocus', '--sync', app.windowId);
     await keys('ctrl+s');
     await until('the text on disk', () => readFileSync(app.path, 'utf8') === 'XYfirst line\n' || undefined, 20000);
-    await until('the saved mark', async () => (await app.tabNames())?.[0] === 'notes.txt', 10000);
-    // Saved: the host no longer holds a copy.
-    await until('the kept copy dropped', async () => (await app.kept()).length === 0, 10000);
+    await until('the saved title', async () => (await title()) === 'notes.txt - QORVEX Editor', 10000);
+    // Nothing left unsaved: the window closes without a question.
+    await app.editor.askToClose(app.windowId);
+    assert.equal(await app.editor.exitCode(30000), 0);
   });
 
   it('a stopped page process on close gets the host\'s own question', async () => {

@@ -74,7 +74,8 @@ std::expected<std::string, std::string> string_at(const nlohmann::json& args, co
 std::expected<std::uint32_t, std::string> position_at(const nlohmann::json& args, const char* key) {
   const auto found = args.find(key);
   if (found == args.end()) return 1;
-  if (!found->is_number_unsigned() || found->get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+  if (!found->is_number_integer() || found->get<std::int64_t>() < 0 ||
+      found->get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max()) {
     return std::unexpected(invalid("keep", key, "an unsigned 32-bit integer"));
   }
   return found->get<std::uint32_t>();
