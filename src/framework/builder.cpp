@@ -22,4 +22,9 @@ Builder& Builder::invoke_handler(CommandHandler handler) {
   return *this;
 }
 
+Builder& Builder::page_keeper(std::shared_ptr<PageKeeper> keeper) {
+  page_keeper_ = std::move(keeper);
+  return *this;
+}
+
 }  // namespace framework

@@ -9,6 +9,7 @@
 
 #include "framework/context.hpp"
 #include "framework/invoke.hpp"
+#include "framework/page_keeper.hpp"
 #include "framework/plugin.hpp"
 
 namespace framework {
@@ -26,6 +27,8 @@ class Builder {
   Builder& plugin(std::unique_ptr<Plugin> plugin);
   Builder& setup(SetupHook hook);
   Builder& invoke_handler(CommandHandler handler);
+  // What the application keeps of its page's work across the page's process ending.
+  Builder& page_keeper(std::shared_ptr<PageKeeper> keeper);
 
   // Main thread. Builds the application and runs its event loop. Does not
   // return while the application lives: the process ends with 0 when the last
@@ -38,6 +41,7 @@ class Builder {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   SetupHook setup_;
   CommandHandler handler_;
+  std::shared_ptr<PageKeeper> page_keeper_;
 };
 
 }  // namespace framework

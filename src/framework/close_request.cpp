@@ -4,7 +4,7 @@ namespace framework {
 
 CloseRequest::Step CloseRequest::requested(Clock::time_point now) {
   // Already asking: the deadline of the question on its way stands.
-  if (state_ == State::closing || state_ == State::asking_page) return Step::none;
+  if (state_ == State::closing || state_ == State::asking_page || state_ == State::asking_user) return Step::none;
   state_ = State::asking_page;
   ++question_;
   deadline_ = now + close_reply_bound;
@@ -12,7 +12,8 @@ CloseRequest::Step CloseRequest::requested(Clock::time_point now) {
 }
 
 CloseRequest::Step CloseRequest::replied(std::uint64_t question, Reply reply) {
-  if (state_ != State::asking_page || question != question_) return Step::none;
+  // While the user is asked about a silent page, a reply that comes after all still decides.
+  if ((state_ != State::asking_page && state_ != State::asking_user) || question != question_) return Step::none;
   switch (reply) {
     case Reply::stay:
       state_ = State::idle;
@@ -31,7 +32,9 @@ CloseRequest::Step CloseRequest::replied(std::uint64_t question, Reply reply) {
 
 CloseRequest::Step CloseRequest::answered(Reply reply) {
   awaiting_answer_ = false;
-  if (state_ != State::asking_page && state_ != State::page_asks_user) return Step::none;
+  if (state_ != State::asking_page && state_ != State::page_asks_user && state_ != State::asking_user) {
+    return Step::none;
+  }
   if (reply == Reply::stay) {
     state_ = State::idle;
     return Step::stay;
@@ -42,7 +45,16 @@ CloseRequest::Step CloseRequest::answered(Reply reply) {
 
 CloseRequest::Step CloseRequest::deadline_reached(Clock::time_point now) {
   if (state_ != State::asking_page || now < deadline_) return Step::none;
-  return close();
+  state_ = State::asking_user;
+  return Step::ask_user;
+}
+
+CloseRequest::Step CloseRequest::user_chose(Choice choice, Clock::time_point now) {
+  if (state_ != State::asking_user) return Step::none;
+  if (choice == Choice::close) return close();
+  state_ = State::asking_page;
+  deadline_ = now + close_reply_bound;
+  return Step::keep_waiting;
 }
 
 CloseRequest::Step CloseRequest::forced() {

@@ -28,6 +28,8 @@ const std::vector<CommandGroup>& command_groups() {
         "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text",
         "text"},
        {}},
+      // The page's handover of its work to the host, kept while its process might end.
+      {"core:page", "page", {"forget", "keep", "kept"}, {}},
       {"core:path", "path",
        {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}, {}},
       {"core:resources", "resources", {"close"}, {}},

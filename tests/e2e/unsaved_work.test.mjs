@@ -101,7 +101,7 @@ describe('unsaved work in the editor', () => {
     assert.equal(readFileSync(app.paths[0], 'utf8'), 'Xfirst line\n');
   });
 
-  it('a page that hangs does not keep the window open', async () => {
+  it('a page that hangs does not keep the window open: the host asks, and Close Without Saving closes it', async () => {
     const app = await startOn({ 'notes.txt': 'first line\n' });
     await keys('X');
     await until('the typed text', async () => (await firstLine(app)) === 'Xfirst line', 10000);
@@ -109,7 +109,15 @@ describe('unsaved work in the editor', () => {
     await app.page(`setTimeout(() => { const end = Date.now() + 60000; while (Date.now() < end); }, 200)`);
     await sleep(500);
     await app.editor.askToClose();
+    const alert = await until('the host\'s question', async () => {
+      const found = await xdotool('search', '--onlyvisible', '--name', 'QORVEX Editor is not responding').catch(() => ({ stdout: '' }));
+      return found.stdout.split('\n').filter(Boolean)[0];
+    }, 30000);
+    assert.equal(app.editor.exited(), undefined);
+    await xdotool('windowfocus', '--sync', alert);
+    await keys('alt+c');
     assert.equal(await app.editor.exitCode(30000), 0);
+    assert.equal(readFileSync(app.paths[0], 'utf8'), 'first line\n');
   });
 
   it('A, Ctrl+S, B, Ctrl+S on a 4 MiB file puts both letters on disk, in the order typed', async () => {

@@ -27,7 +27,7 @@ TEST(CapabilityGrant, ResolvesToTheAllowedCommandsOfEachGroup) {
     per_group[command.substr(7, command.find('|') - 7)]++;
   }
   EXPECT_EQ(per_group, (std::map<std::string, int>{{"app", 7}, {"event", 4}, {"image", 5}, {"menu", 22},
-                                                    {"opener", 2}, {"path", 8}, {"resources", 1}, {"tray", 11},
+                                                    {"opener", 2}, {"page", 3}, {"path", 8}, {"resources", 1}, {"tray", 11},
                                                     {"webview", 4}, {"window", 27}}));
   EXPECT_EQ(grant.windows, std::vector<std::string>{"main"});
   EXPECT_TRUE(grant.app_origin_only);

@@ -49,19 +49,54 @@ TEST(CloseRequest, TheUsersAnswerDecidesHoweverLongItTakes) {
   }
 }
 
-TEST(CloseRequest, APageThatDoesNotReplyInTimeDoesNotKeepTheWindow) {
+// A silent page may hold unsaved work: the user decides, not the clock.
+TEST(CloseRequest, APageThatDoesNotReplyInTimeHasTheUserAsked) {
   CloseRequest request;
   ASSERT_EQ(request.requested(start), Step::ask_page);
   EXPECT_EQ(request.deadline_reached(start + close_reply_bound - 1ms), Step::none);
   // The window closing again in the meantime does not move the deadline.
   EXPECT_EQ(request.requested(start + 2s), Step::none);
   EXPECT_EQ(request.deadline(), start + close_reply_bound);
-  EXPECT_EQ(request.deadline_reached(start + close_reply_bound), Step::close);
+  EXPECT_EQ(request.deadline_reached(start + close_reply_bound), Step::ask_user);
+  EXPECT_TRUE(request.asking_user());
+  EXPECT_FALSE(request.closing());
+  // Closing once more while the user is asked asks nothing twice.
+  EXPECT_EQ(request.requested(start + 6s), Step::none);
+  EXPECT_EQ(request.deadline_reached(start + 7s), Step::none);
+
+  EXPECT_EQ(request.user_chose(CloseRequest::Choice::close, start + 8s), Step::close);
   EXPECT_TRUE(request.closing());
   // Nothing the page says later brings the window back.
   EXPECT_EQ(request.replied(request.question(), Reply::stay), Step::none);
   EXPECT_EQ(request.answered(Reply::stay), Step::none);
-  EXPECT_EQ(request.requested(start + 6s), Step::none);
+  EXPECT_EQ(request.user_chose(CloseRequest::Choice::wait, start + 9s), Step::none);
+  EXPECT_TRUE(request.closing());
+}
+
+TEST(CloseRequest, WaitingGivesThePageAnotherWhileAndItsReplyStillDecides) {
+  CloseRequest request;
+  ASSERT_EQ(request.requested(start), Step::ask_page);
+  const auto question = request.question();
+  ASSERT_EQ(request.deadline_reached(start + close_reply_bound), Step::ask_user);
+  EXPECT_EQ(request.user_chose(CloseRequest::Choice::wait, start + 20s), Step::keep_waiting);
+  EXPECT_EQ(request.deadline(), start + 20s + close_reply_bound);
+  EXPECT_FALSE(request.asking_user());
+  // Still silent at the new deadline: the user is asked again.
+  EXPECT_EQ(request.deadline_reached(start + 20s + close_reply_bound), Step::ask_user);
+  // The page wakes while the user is asked: its reply to the question it was sent counts.
+  EXPECT_EQ(request.replied(question, Reply::stay), Step::stay);
+  EXPECT_FALSE(request.asking_user());
+  EXPECT_FALSE(request.closing());
+  EXPECT_EQ(request.user_chose(CloseRequest::Choice::close, start + 40s), Step::none);
+  EXPECT_FALSE(request.closing());
+}
+
+TEST(CloseRequest, APageThatWakesWhileTheUserIsAskedMayStillAskItsOwnQuestion) {
+  CloseRequest request;
+  ASSERT_EQ(request.requested(start), Step::ask_page);
+  ASSERT_EQ(request.deadline_reached(start + close_reply_bound), Step::ask_user);
+  EXPECT_EQ(request.replied(request.question(), Reply::asking), Step::await_answer);
+  EXPECT_EQ(request.answered(Reply::close), Step::close);
   EXPECT_TRUE(request.closing());
 }
 
@@ -96,10 +131,18 @@ TEST(CloseRequest, ARepeatedRequestWhileTheUserIsAskedChecksThatThePageIsAlive) 
   ASSERT_EQ(hung.requested(start), Step::ask_page);
   ASSERT_EQ(hung.replied(hung.question(), Reply::asking), Step::await_answer);
   ASSERT_EQ(hung.requested(start + 30s), Step::ask_page);
-  EXPECT_EQ(hung.deadline_reached(start + 30s + close_reply_bound), Step::close);
+  EXPECT_EQ(hung.deadline_reached(start + 30s + close_reply_bound), Step::ask_user);
+  EXPECT_EQ(hung.user_chose(CloseRequest::Choice::close, start + 40s), Step::close);
 }
 
 TEST(CloseRequest, AClosingByThePageItselfAsksNothing) {
+  CloseRequest silent;
+  ASSERT_EQ(silent.requested(start), Step::ask_page);
+  ASSERT_EQ(silent.deadline_reached(start + close_reply_bound), Step::ask_user);
+  EXPECT_EQ(silent.forced(), Step::close);
+  EXPECT_EQ(silent.user_chose(CloseRequest::Choice::wait, start + 6s), Step::none);
+  EXPECT_TRUE(silent.closing());
+
   CloseRequest idle;
   EXPECT_EQ(idle.forced(), Step::close);
   EXPECT_EQ(idle.forced(), Step::none);

@@ -114,7 +114,30 @@ bool App::route_framework_command(gtk::Window& window, std::string_view group, s
     }
     return true;
   }
+  if (group == "page") return route_page_command(name, call);
   return false;
+}
+
+bool App::route_page_command(std::string_view name, Invoke& call) {
+  if (name != "keep" && name != "forget" && name != "kept") return false;
+  if (name == "kept") {
+    call.responder.resolve(page_keeper_ ? page_keeper_->kept() : nlohmann::json::array());
+    return true;
+  }
+  auto* args = std::get_if<nlohmann::json>(&call.body);
+  if (!args) {
+    call.responder.reject("invalid args for command `" + std::string(name) + "`: expected JSON");
+    return true;
+  }
+  // An application that keeps nothing takes the handover and lets it go.
+  std::expected<void, std::string> done;
+  if (page_keeper_) done = name == "keep" ? page_keeper_->keep(std::move(*args)) : page_keeper_->forget(*args);
+  if (done) {
+    call.responder.resolve(nullptr);
+  } else {
+    call.responder.reject(done.error());
+  }
+  return true;
 }
 
 }  // namespace framework

@@ -11,6 +11,7 @@
 #include "framework/context.hpp"
 #include "framework/dialogs.hpp"
 #include "framework/invoke.hpp"
+#include "framework/page_keeper.hpp"
 #include "framework/plugin.hpp"
 #include "framework/window.hpp"
 
@@ -49,16 +50,23 @@ class App final : public AppHandle, public PluginHost, public std::enable_shared
   // Main thread: one call of the page in `window`; `reply` carries its one answer back.
   void route(gtk::Window& window, std::string command, InvokeBody body, Responder::Sink reply);
 
+  // Main thread, before any window exists. What the application keeps of its pages' work.
+  void set_page_keeper(std::shared_ptr<PageKeeper> keeper) { page_keeper_ = std::move(keeper); }
+  // Null when the application keeps nothing. Main thread.
+  [[nodiscard]] PageKeeper* page_keeper() const { return page_keeper_.get(); }
+
   // Calls taken but not yet answered, over all windows. Any thread.
   [[nodiscard]] int calls_in_flight() const { return in_flight_->load(); }
 
  private:
   bool route_framework_command(gtk::Window& window, std::string_view group, std::string_view name, Invoke& call);
+  bool route_page_command(std::string_view name, Invoke& call);
 
   Context context_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   CommandHandler handler_;
   std::shared_ptr<Dialogs> dialogs_;
+  std::shared_ptr<PageKeeper> page_keeper_;
   std::map<std::string, std::shared_ptr<gtk::Window>, std::less<>> windows_;
   std::shared_ptr<std::atomic<int>> in_flight_ = std::make_shared<std::atomic<int>>(0);
 };

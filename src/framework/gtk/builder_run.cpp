@@ -35,6 +35,7 @@ namespace {
 
 std::string Builder::run(Context context) && {
   auto app = std::make_shared<App>(std::move(context), std::move(plugins_), std::move(handler_));
+  app->set_page_keeper(std::move(page_keeper_));
   for (const auto& plugin : app->plugins()) {
     if (auto initialised = plugin->initialize(*app); !initialised) {
       return "plugin " + std::string(plugin->name()) + ": " + initialised.error();

@@ -14,6 +14,7 @@
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/page_scripts.hpp"
 #include "framework/utf8.hpp"
+#include "framework/window_notices.hpp"
 
 namespace framework::gtk {
 namespace {
@@ -25,6 +26,9 @@ constexpr const char* close_question_script = "return window.__qorvexIpc ? windo
 constexpr const char* close_answer_script = "return window.__qorvexIpc ? window.__qorvexIpc.__closeAnswer() : true;";
 // How long closing waits for the page to unload and for started calls to answer.
 constexpr std::int64_t closing_bound_us = 3'000'000;
+// The answers of the question asked when the page does not reply to closing.
+constexpr int wait_response = 1;
+constexpr int close_response = 2;
 
 bool is_app_uri(std::string_view uri) {
   return uri.starts_with(app_origin) && (uri.size() == app_origin.size() || uri[app_origin.size()] == '/');
@@ -142,7 +146,24 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   gtk_window_set_default_size(self->window_, static_cast<int>(definition.width), static_cast<int>(definition.height));
   gtk_window_set_resizable(self->window_, definition.resizable);
   gtk_window_set_decorated(self->window_, definition.decorations);
-  gtk_window_set_child(self->window_, GTK_WIDGET(self->view_));
+  // Above the view, hidden until needed: what the window says when its page cannot.
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  self->notice_ = gtk_info_bar_new();
+  gtk_info_bar_set_message_type(GTK_INFO_BAR(self->notice_), GTK_MESSAGE_WARNING);
+  gtk_info_bar_set_show_close_button(GTK_INFO_BAR(self->notice_), TRUE);
+  self->notice_text_ = gtk_label_new(nullptr);
+  gtk_label_set_wrap(GTK_LABEL(self->notice_text_), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(self->notice_text_), 0);
+  gtk_widget_set_hexpand(self->notice_text_, TRUE);
+  gtk_info_bar_add_child(GTK_INFO_BAR(self->notice_), self->notice_text_);
+  gtk_widget_set_visible(self->notice_, FALSE);
+  g_signal_connect(self->notice_, "response",
+                   G_CALLBACK(+[](GtkInfoBar* bar, int, gpointer) { gtk_widget_set_visible(GTK_WIDGET(bar), FALSE); }),
+                   nullptr);
+  gtk_box_append(GTK_BOX(column), self->notice_);
+  gtk_widget_set_vexpand(GTK_WIDGET(self->view_), TRUE);
+  gtk_box_append(GTK_BOX(column), GTK_WIDGET(self->view_));
+  gtk_window_set_child(self->window_, column);
   g_object_ref(self->window_);
   // Start-up and every burst of typing leave the window's heap with tens of MiB freed but still
   // held (decoded assets, frames of the page); the allocator gives them back only when asked.
@@ -153,6 +174,11 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 
   connect(self->view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
             if (auto window = lock(data)) window->on_load_changed(event);
+          }),
+          weak);
+  connect(self->view_, "web-process-terminated",
+          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+            if (auto window = lock(data)) window->on_web_process_terminated(reason);
           }),
           weak);
   // A script's window.close() or the automation driver closing the browsing context: the
@@ -171,8 +197,8 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 
   if (definition.drag_drop_enabled) self->install_drop_target();
 
-  const std::string url = std::string(app_origin) + "/" + definition.url;
-  webkit_web_view_load_uri(self->view_, url.c_str());
+  self->start_uri_ = std::string(app_origin) + "/" + definition.url;
+  webkit_web_view_load_uri(self->view_, self->start_uri_.c_str());
   if (definition.visible) {
     if (definition.focus) gtk_widget_grab_focus(GTK_WIDGET(self->view_));
     gtk_window_present(self->window_);
@@ -181,6 +207,7 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
 }
 
 Window::~Window() {
+  dismiss_alert();
   caret_blink_.reset();
   if (window_) {
     const auto held = g_object_ptr<GtkWindow>::adopt(window_);  // the reference taken at creation
@@ -276,9 +303,29 @@ void Window::on_load_changed(WebKitLoadEvent event) {
   }
 }
 
+void Window::on_web_process_terminated(WebKitWebProcessTerminationReason reason) {
+  // Ended on purpose, or while the window goes anyway: nothing to bring back.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || close_request_.closing()) return;
+  // The page that made these calls is gone; what they answer goes nowhere, as after a reload.
+  pending_.clear();
+  listened_.clear();
+  const bool reload = reloads_.ended(PageReloads::Clock::now());
+  const auto why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? ProcessEnd::memory_limit : ProcessEnd::crashed;
+  const PageKeeper* keeper = app_.page_keeper();
+  show_notice(process_ended_notice(why, reload, keeper ? keeper->not_kept() : std::vector<std::string>{}));
+  if (reload) webkit_web_view_load_uri(view_, start_uri_.c_str());
+}
+
+void Window::show_notice(const std::string& text) {
+  gtk_label_set_text(GTK_LABEL(notice_text_), text.c_str());
+  gtk_widget_set_visible(notice_, TRUE);
+}
+
 void Window::on_close_request() { take(close_request_.requested(CloseRequest::Clock::now())); }
 
 void Window::take(CloseRequest::Step step) {
+  // The page spoke after all, or the window goes: the question about a silent page is moot.
+  if (alert_ && step != CloseRequest::Step::none && step != CloseRequest::Step::ask_user) dismiss_alert();
   switch (step) {
     case CloseRequest::Step::ask_page:
       ask_page_to_close();
@@ -288,6 +335,12 @@ void Window::take(CloseRequest::Step step) {
       break;
     case CloseRequest::Step::close:
       begin_closing();
+      break;
+    case CloseRequest::Step::ask_user:
+      ask_user_to_wait();
+      break;
+    case CloseRequest::Step::keep_waiting:
+      arm_close_deadline();
       break;
     case CloseRequest::Step::none:
     case CloseRequest::Step::stay:
@@ -313,6 +366,10 @@ void Window::ask_page_to_close() {
         if (auto window = asked->window.lock()) window->take(window->close_request_.replied(asked->question, reply));
       },
       new Asked{weak_from_this(), close_request_.question()});
+  arm_close_deadline();
+}
+
+void Window::arm_close_deadline() {
   const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(close_reply_bound);
   g_timeout_add_full(
       G_PRIORITY_DEFAULT, static_cast<guint>(bound.count()),
@@ -321,6 +378,34 @@ void Window::ask_page_to_close() {
         return G_SOURCE_REMOVE;
       },
       new WeakWindow(weak_from_this()), [](gpointer data) { delete static_cast<WeakWindow*>(data); });
+}
+
+void Window::ask_user_to_wait() {
+  const PageKeeper* keeper = app_.page_keeper();
+  const std::string title = not_responding_title(app_.context().config.package.product_name);
+  const std::string detail = not_responding_detail(keeper ? keeper->names() : std::vector<std::string>{});
+  GtkWidget* dialog = gtk_message_dialog_new(window_, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
+                                             title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "_Wait", wait_response);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "_Close Without Saving", close_response);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), wait_response);
+  connect(dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+            auto window = lock(data);
+            if (!window || window->alert_ != GTK_WINDOW(dialog)) return;
+            window->dismiss_alert();
+            // Dismissed any other way, the dialog chose nothing that loses work.
+            const auto choice = response == close_response ? CloseRequest::Choice::close : CloseRequest::Choice::wait;
+            window->take(window->close_request_.user_chose(choice, CloseRequest::Clock::now()));
+          }),
+          weak_from_this());
+  alert_ = GTK_WINDOW(dialog);
+  gtk_window_present(alert_);
+}
+
+void Window::dismiss_alert() {
+  if (GtkWindow* alert = std::exchange(alert_, nullptr)) gtk_window_destroy(alert);
 }
 
 void Window::await_close_answer() {

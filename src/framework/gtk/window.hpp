@@ -15,6 +15,7 @@
 #include "framework/close_request.hpp"
 #include "framework/context.hpp"
 #include "framework/invoke.hpp"
+#include "framework/page_reloads.hpp"
 #include "framework/window.hpp"
 #include "framework/gtk/caret_blink.hpp"
 #include "framework/gtk/glib_ptr.hpp"
@@ -63,9 +64,14 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   void on_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void answer(std::uint64_t call_id, bool ok, std::string json);
   void on_load_changed(WebKitLoadEvent event);
+  void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
+  void show_notice(const std::string& text);
   void on_close_request();
   void take(CloseRequest::Step step);
   void ask_page_to_close();
+  void arm_close_deadline();
+  void ask_user_to_wait();
+  void dismiss_alert();
   void await_close_answer();
   void begin_closing();
   bool closing_step();
@@ -76,8 +82,14 @@ class Window final : public WebviewWindow, public std::enable_shared_from_this<W
   std::string label_;
   GtkWindow* window_ = nullptr;     // owned by GTK's list of toplevels until destroyed
   WebKitWebView* view_ = nullptr;   // owned by window_
+  GtkWidget* notice_ = nullptr;     // owned by window_: what the window says of its own page
+  GtkWidget* notice_text_ = nullptr;  // owned by notice_
+  GtkWindow* alert_ = nullptr;      // owned by GTK's toplevels while it shows; destroyed by us
   std::unique_ptr<CaretBlink> caret_blink_;  // released before window_
+  std::string start_uri_;
   std::string committed_uri_;
+  // A page whose process ended unasked is loaded again, within a limit.
+  PageReloads reloads_;
   std::set<std::string, std::less<>> listened_;
   std::uint64_t next_listener_id_ = 1;
 

@@ -6,6 +6,7 @@
 #include "framework/plugins.hpp"
 #include "framework/window.hpp"
 #include "lib/commands/dispatch.hpp"
+#include "lib/unsaved/unsaved_texts.hpp"
 
 namespace host {
 
@@ -29,7 +30,10 @@ void run() {
       .plugin(framework::dialog_plugin())
       .plugin(framework::fs_plugin())
       .setup(&setup_app)
-      .invoke_handler(&dispatch_command);
+      .invoke_handler(&dispatch_command)
+      // The one thing the host holds between requests: unsaved texts, in memory, for a page
+      // whose process ends before they are saved.
+      .page_keeper(std::make_shared<UnsavedTextsKeeper>());
 
   framework::Context context = build_context_or_exit();
 

@@ -103,6 +103,11 @@ export function currentTabText(tab: Pick<Tab, 'id' | 'content'>): string {
   return editedSinceGiven(model) ? modelText(model) : givenTexts.get(model)!.text;
 }
 
+/** Changes whenever the tab's editor text does; null while the tab has no editor model. */
+export function tabTextVersion(tabId: string): number | null {
+  return liveModel(tabId)?.getVersionId() ?? null;
+}
+
 /** The line-ending label of the tab's current text, without reading the text where it can. */
 export function currentTabLineEnding(tab: Pick<Tab, 'id' | 'content' | 'eol'>): LineEnding {
   const model = liveModel(tab.id);

@@ -129,3 +129,30 @@ export const WINDOW_LABEL = 'main';
 export function setWindowTitle(title: string): Promise<void> {
   return invoke<void>('plugin:window|set_title', { label: WINDOW_LABEL, value: title });
 }
+
+/**
+ * One unsaved document as the page hands it to the host, which keeps it in memory so that a page
+ * loaded anew after its process ended can have it back. `text` left out: only the caret, the
+ * name or the path changed.
+ */
+export interface KeptText {
+  key: string;
+  name: string;
+  path: string | null;
+  text?: string;
+  line: number;
+  column: number;
+}
+
+export function keepText(kept: KeptText): Promise<void> {
+  return invoke<void>('plugin:page|keep', { ...kept });
+}
+
+export function forgetKeptText(key: string): Promise<void> {
+  return invoke<void>('plugin:page|forget', { key });
+}
+
+/** Everything the host keeps for this window's page; empty on a first start. */
+export async function keptTexts(): Promise<Required<KeptText>[]> {
+  return (await invoke<Required<KeptText>[] | null>('plugin:page|kept')) ?? [];
+}

@@ -3,6 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 import { host } from '../host/client';
 import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+import { reportSettingsWriteFailure, reportUnreadableSettings } from './settingsTrouble';
 
 export { DEFAULT_SETTINGS } from './record';
 
@@ -17,7 +18,10 @@ export function useSettings() {
   const loadSettings = useCallback(async (): Promise<EditorSettings> => {
     // As stored: nothing is filled in, so a choice the user never made stays unmade.
     const read = await host.readSettings();
-    if (!read.ok) console.error('Failed to load settings:', read.error);
+    if (!read.ok) {
+      console.error('Failed to load settings:', read.error);
+      reportUnreadableSettings(read.error);
+    }
     const record = read.ok ? read.value : DEFAULT_SETTINGS;
     confirmed.current = record;
     loaded.current = true;
@@ -30,7 +34,10 @@ export function useSettings() {
   const saveSettings = useCallback(async (record: EditorSettings): Promise<void> => {
     if (!loaded.current) return;
     const written = await host.writeSettings(record);
-    if (!written.ok) return console.error('Failed to save settings:', written.error);
+    if (!written.ok) {
+      console.error('Failed to save settings:', written.error);
+      return reportSettingsWriteFailure('Failed to save settings', written.error);
+    }
     confirmed.current = record;
     setSettings(record);
   }, []);

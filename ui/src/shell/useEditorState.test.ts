@@ -58,6 +58,8 @@ describe('start-up', () => {
       'add_recent_file /x/a.txt',
       'read_file_content /x/b.txt',
       'add_recent_file /x/b.txt',
+      // What a page whose process ended left unsaved, kept by the host: nothing here.
+      'plugin:page|kept',
     ]);
     expect(result.current.tabs[0]).toMatchObject({ cursorLine: 3, cursorColumn: 4, scrollTop: 0, scrollLeft: 0 });
     expect(disk.recent).toEqual(['/x/b.txt', '/x/a.txt']);

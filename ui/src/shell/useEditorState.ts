@@ -7,10 +7,12 @@ import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../editor/lan
 import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
 import { useSplitView } from '../editor/useSplitView';
 import { host } from '../host/client';
+import { reportSettingsWriteFailure } from '../settings/settingsTrouble';
 import { useSettings } from '../settings/useSettings';
 import { fileWatcher } from '../tabs/fileWatcher';
 import { sessionToStore } from '../tabs/session';
 import type { Tab } from '../tabs/tab';
+import { useKeptTexts } from '../tabs/unsavedHandover';
 import { detectLineEnding, useFileOperations } from '../tabs/useFileOperations';
 import { type TabChange, useTabs } from '../tabs/useTabs';
 
@@ -41,6 +43,8 @@ export function useEditorState() {
   );
   const files = useFileOperations({ ...tabsApi, updateTab });
   const { openFile } = files;
+  const keptTexts = useKeptTexts({ tabs: tabsApi.tabs, currentTabs, findTabByPath, openFile, createNewTab, updateTab });
+  const { restore: restoreKeptTexts } = keptTexts;
 
   const started = useRef(false);
   // A restore still running when the shell goes away must not open files or start
@@ -68,6 +72,9 @@ export function useEditorState() {
           console.error('Failed to restore file:', entry.path, error);
         }
       }
+      // What a page whose process ended had not saved: back, unsaved, over what was restored.
+      if (!mounted.current) return;
+      await restoreKeptTexts();
       if (session.length > 0) {
         await wait(SESSION_RESTORE_DELAY);
         if (!mounted.current) return;
@@ -78,7 +85,7 @@ export function useEditorState() {
         createNewTab();
       }
     })();
-  }, [loadSettings, openFile, findTabByPath, currentTabs, setActiveTabId, createNewTab]);
+  }, [loadSettings, openFile, findTabByPath, currentTabs, setActiveTabId, createNewTab, restoreKeptTexts]);
 
   useEffect(() => {
     mounted.current = true;
@@ -86,7 +93,10 @@ export function useEditorState() {
     const saveOnUnload = () => {
       const { session, activeTabPath } = sessionToStore(currentTabs(), currentActiveTabId());
       void host.saveSession(session, activeTabPath).then((saved) => {
-        if (!saved.ok) console.error('Failed to save session:', saved.error);
+        if (!saved.ok) {
+          console.error('Failed to save session:', saved.error);
+          reportSettingsWriteFailure('Failed to save session', saved.error);
+        }
       });
     };
     window.addEventListener('beforeunload', saveOnUnload);
@@ -127,6 +137,8 @@ export function useEditorState() {
     listeners.add(listener);
     return () => void listeners.delete(listener);
   }, []);
+  const { editsMade } = keptTexts;
+  useEffect(() => subscribeActivity(editsMade), [subscribeActivity, editsMade]);
   const reportActivity = useCallback(() => {
     for (const listener of [...activityListeners.current]) listener();
   }, []);

@@ -2,6 +2,7 @@
 // the document they are about is open or saved either way.
 
 import { host } from '../host/client';
+import { reportSettingsWriteFailure } from '../settings/settingsTrouble';
 
 export async function recentFiles(): Promise<string[]> {
   const listed = await host.getRecentFiles();
@@ -18,6 +19,9 @@ export async function rebuildRecentMenu(): Promise<void> {
 /** Puts the path at the top of the list, then shows the list in the native menu. */
 export async function noteRecentFile(path: string): Promise<void> {
   const added = await host.addRecentFile(path);
-  if (!added.ok) console.error('Failed to add recent file:', added.error);
+  if (!added.ok) {
+    console.error('Failed to add recent file:', added.error);
+    reportSettingsWriteFailure('Failed to add recent file', added.error);
+  }
   await rebuildRecentMenu();
 }
