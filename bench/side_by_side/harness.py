@@ -168,6 +168,26 @@ def cpu_ms(root):
     return sum(stat['ticks'] for stat in process_tree(root).values()) * 1000 / CLK_TCK
 
 
+def thread_cpu_ms(root):
+    """CPU of every thread of the tree so far, summed by process role and thread name."""
+    threads = {}
+    for pid, stat in process_tree(root).items():
+        try:
+            tids = os.listdir(f'/proc/{pid}/task')
+        except OSError:
+            continue
+        for tid in tids:
+            try:
+                with open(f'/proc/{pid}/task/{tid}/stat') as f:
+                    text = f.read()
+            except OSError:
+                continue
+            fields = text[text.rindex(')') + 2:].split()
+            key = f"{role(stat['comm'])}/{text[text.index('(') + 1:text.rindex(')')]}"
+            threads[key] = threads.get(key, 0) + (int(fields[11]) + int(fields[12])) * 1000 / CLK_TCK
+    return threads
+
+
 def role(comm):
     # The kernel keeps 15 characters of a name.
     if comm.startswith('WebKitWebProces'):
@@ -236,7 +256,8 @@ def write_document(path, size, lines, first=None):
 FIRST_LINE = 'Typing here moves every glyph of this line one place to the right, far more than a caret.'
 
 
-def make_documents(folder):
+def make_documents(folder, figures=None):
+    """The documents the figures open; the larger sets only when a figure asks for them."""
     docs = {
         'small_js': os.path.join(folder, 'small.js'),
         'txt_2k': os.path.join(folder, 'two-kilobytes.txt'),
@@ -248,6 +269,42 @@ def make_documents(folder):
     # Exactly 1 MiB: the largest file the editor opens without asking.
     write_document(docs['txt_1m'], MIB, text_lines(3), FIRST_LINE)
     write_document(docs['js_10m'], 10 * MIB, js_lines(4))
+    wanted = (lambda name: True) if figures is None else (lambda name: name in figures)
+    if wanted('key10m'):
+        docs['txt_10m'] = os.path.join(folder, 'ten-mebibytes.txt')
+        write_document(docs['txt_10m'], 10 * MIB, text_lines(5), FIRST_LINE)
+    if wanted('restore'):
+        # Fifty different texts: each file restored shows other glyphs than the one before.
+        os.makedirs(os.path.join(folder, 'restore'))
+        docs['restore'] = [os.path.join(folder, 'restore', f'file-{i:02d}.txt') for i in range(1, 51)]
+        for i, path in enumerate(docs['restore'], 1):
+            write_document(path, 64 * 1024, text_lines(100 + i), f'Restored file {i:02d}: ' + FIRST_LINE)
+    if wanted('tabs'):
+        os.makedirs(os.path.join(folder, 'tabs'))
+        docs['tabs'] = [os.path.join(folder, 'tabs', f'tab-{i:02d}.txt') for i in range(1, 21)]
+        for i, path in enumerate(docs['tabs'], 1):
+            write_document(path, MIB, text_lines(200 + i), f'Tab {i:02d}: ' + FIRST_LINE)
+    if wanted('explorer'):
+        # 20,000 files in the folder itself, and a folder of 5,000 more sorted before them.
+        root = docs['explorer'] = os.path.join(folder, 'explorer')
+        docs['explorer_big'] = os.path.join(root, 'a-folder-of-5000')
+        os.makedirs(docs['explorer_big'])
+        for i in range(20000):
+            open(os.path.join(root, f'entry-{i:05d}.txt'), 'w').close()
+        for i in range(5000):
+            open(os.path.join(docs['explorer_big'], f'inner-{i:04d}.txt'), 'w').close()
+    if wanted('json'):
+        docs['json_5m'] = os.path.join(folder, 'five-megabytes.json')
+        rng = random.Random(6)
+        records, size = [], 2
+        while size < 5_000_000:
+            record = json.dumps({'id': len(records), 'name': rng.choice(WORDS), 'tags': rng.sample(WORDS, 3),
+                                 'score': rng.randint(0, 10 ** 6), 'active': rng.random() < 0.5},
+                                separators=(',', ':'))
+            records.append(record)
+            size += len(record) + 1
+        with open(docs['json_5m'], 'w') as f:
+            f.write('[' + ','.join(records) + ']')
     return docs
 
 
@@ -292,7 +349,7 @@ class Program:
         })
         return env
 
-    def command(self, document, dirs):
+    def command(self, documents, dirs, folder=None):
         raise NotImplementedError
 
     # Regions, (x, y, w, h) in window coordinates.
@@ -312,19 +369,20 @@ class Qorvex(Program):
         super().__init__(root)
         self.binary = binary
 
-    def command(self, document, dirs):
-        folder = os.path.join(dirs['config'], 'com.brenlow.qorvex')
-        os.makedirs(folder, exist_ok=True)
-        # The page's defaults, with the document as the last session.
+    def command(self, documents, dirs, folder=None):
+        config = os.path.join(dirs['config'], 'com.brenlow.qorvex')
+        os.makedirs(config, exist_ok=True)
+        # The page's defaults, with the documents as the last session (the last one active) and the
+        # folder, if any, open in the explorer.
         settings = {
             'theme': 'dark', 'fontFamily': 'Consolas', 'fontSize': 14, 'wordWrap': False, 'recentFiles': [],
             'lastSession': [{'path': document, 'cursor_line': 1, 'cursor_column': 1, 'scroll_top': 0,
-                             'scroll_left': 0, 'is_untitled': False}],
+                             'scroll_left': 0, 'is_untitled': False} for document in documents],
             'autosave': 'off', 'autosaveDelay': 2000, 'showMinimap': False, 'editorTheme': 'vs-dark',
-            'keybindings': {}, 'sortJsonKeys': False, 'openedFolder': None, 'sidebarWidth': 250,
-            'sidebarCollapsed': False, 'activeTabPath': document,
+            'keybindings': {}, 'sortJsonKeys': False, 'openedFolder': folder, 'sidebarWidth': 250,
+            'sidebarCollapsed': False, 'activeTabPath': documents[-1],
         }
-        with open(os.path.join(folder, 'settings.json'), 'w') as f:
+        with open(os.path.join(config, 'settings.json'), 'w') as f:
             json.dump(settings, f, indent=2)
         return [self.binary]
 
@@ -335,8 +393,8 @@ class GnomeTextEditor(Program):
     line1_top = 64
     line_height = 20
 
-    def command(self, document, dirs):
-        return ['gnome-text-editor', document]
+    def command(self, documents, dirs, folder=None):
+        return ['gnome-text-editor', *documents]
 
 
 # ---------------------------------------------------------------- one start of a program
@@ -344,11 +402,11 @@ class GnomeTextEditor(Program):
 class Session:
     """One running program: its process group, window and the moments seen from outside."""
 
-    def __init__(self, bench, program, document):
+    def __init__(self, bench, program, documents, folder=None):
         self.bench, self.program = bench, program
         self.run = tempfile.mkdtemp(prefix='run-', dir=program.root)
         dirs = program.user_dirs(self.run)
-        argv = program.command(document, dirs)
+        argv = program.command([documents] if isinstance(documents, str) else documents, dirs, folder)
         self.log = open(os.path.join(self.run, 'output.log'), 'w')
         probe = bench.probe
         # The pointer rests outside the window, so no hover effect starts anywhere.
@@ -427,6 +485,26 @@ class Session:
             if old is None or (c - old[1]) / ((t - old[0]) / 1e9) < QUIET_MS_PER_S:
                 break
         return last
+
+    def last_change(self, region, still_ms=1500, max_s=600):
+        """The last moment, from now on, that the region changed by more than 100 pixels (a caret is
+        under 40): once it has held still for still_ms while the tree used less than QUIET_MS_PER_S
+        over that time. A program behind its input may go a while without painting, so stillness
+        alone does not end the wait."""
+        begun = now()
+        last = None
+        while (now() - begun) / 1e9 < max_s:
+            started = now()
+            frames = self.record(region, max_ms=int(max_s * 1000), quiet_ms=still_ms, min_ink=0, min_changed=100,
+                                 keep_all=False)
+            # The first frame is the region as it stood when the wait began; a later one is a change.
+            if frames and (last is None or frames[-1][0] - started > 20_000_000):
+                last = frames[-1][0]
+            t, c = self.cpu[-1]
+            old = next(((ts, cs) for ts, cs in reversed(self.cpu) if t - ts >= still_ms * 0.9e6), None)
+            if old is None or (c - old[1]) / ((t - old[0]) / 1e9) < QUIET_MS_PER_S:
+                break
+        return last if last is not None else begun
 
     def frame_log(self):
         """The text area's changes seen during the last wait for text: ms from the start, ink,
