@@ -241,6 +241,7 @@ class Bench:
             base, _ = pss_mib(s.pid)
         finally:
             s.close()
+        program = program.with_folder()
         s, ready = self.open(program, self.docs['small_js'], folder=self.docs['explorer'])
         try:
             tree = s.text_painted(program.tree_region(2, 10))
@@ -265,7 +266,7 @@ class Bench:
             s = Session(self, program, self.docs['restore'][:count])
             try:
                 # Each restored tab may show on its way to the last one: the last change counts.
-                frames = s.record(program.lines_region(1, 20), quiet_ms=4000, min_changed=100, keep_all=False)
+                frames = s.record(program.lines_region(1, 20, tabs=count), quiet_ms=4000, min_changed=100, keep_all=False)
                 result[f'restore_{count}'] = (frames[-1][0] - s.started) / 1e6
                 s.shot(f'restore-{count}')
             finally:
@@ -278,16 +279,17 @@ class Bench:
         Control+Page Up / Down)."""
         s = Session(self, program, self.docs['tabs'])
         try:
-            frames = s.record(program.lines_region(1, 20), quiet_ms=4000, min_changed=100, keep_all=False)
+            count = len(self.docs['tabs'])
+            frames = s.record(program.lines_region(1, 20, tabs=count), quiet_ms=4000, min_changed=100,
+                              keep_all=False)
             s.wait_quiet(frames[-1][0], max_s=self.args.quiet_max)
             time.sleep(1)
             s.shot('tabs')
-            x, y, w, h = program.lines_region(1, 5)
             switches = []
             for i in range(self.args.switches):
-                ask = program.switch_tab(s.window, i % 2) + f' {x} {y} {w} {h} 1000 30000 100'
                 try:
-                    start, changed = self.probe.ask(ask)
+                    start, changed = self.probe.ask(program.switch_tab(s.window, i % 2,
+                                                                       program.lines_region(1, 5, tabs=count)))
                     switches.append((int(changed) - int(start)) / 1e6)
                 except ProbeError:
                     pass

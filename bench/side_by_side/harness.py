@@ -2,6 +2,7 @@
 probe that watches and types, the process tree read from /proc, the documents, the two programs and
 one start of a program (Session). The figures themselves are in figures.py, the driver in run."""
 
+import copy
 import json
 import os
 import random
@@ -322,6 +323,9 @@ class Program:
     line_height = 0
     text_width = 560  # the width of text region read; well inside the text area of both windows
     asks_large = False  # a question before a file over 1 MiB opens
+    explorer = False  # a folder tree beside the text, and the command palette's tools
+    # How far a second tab moves the text down (a tab bar shown only for two tabs and more).
+    tab_bar_height = 0
 
     def __init__(self, root):
         self.root = root
@@ -353,9 +357,14 @@ class Program:
         raise NotImplementedError
 
     # Regions, (x, y, w, h) in window coordinates.
-    def lines_region(self, first, count):
-        return (self.text_left, self.line1_top + (first - 1) * self.line_height, self.text_width,
-                count * self.line_height)
+    def lines_region(self, first, count, tabs=1):
+        top = self.line1_top + (self.tab_bar_height if tabs > 1 else 0)
+        return (self.text_left, top + (first - 1) * self.line_height, self.text_width, count * self.line_height)
+
+    def switch_tab(self, window, toward, region):
+        """The probe's command that switches to a neighbouring tab (toward 1 the next, 0 the one
+        before) and times it to the first changed pixels of the region."""
+        raise NotImplementedError
 
 
 class Qorvex(Program):
@@ -364,6 +373,31 @@ class Qorvex(Program):
     line1_top = 80
     line_height = 19
     asks_large = True
+    explorer = True
+    # The explorer, open on a folder, pushes the text right by its width (sidebarWidth).
+    sidebar_width = 250
+    tree_first_row_top = 148  # the first row under the folder's own name
+    tree_row_height = 24
+    # Tabs are about 120 pixels wide, the first at the window's left edge.
+    tab_centres = ((50, 52), (170, 52))
+
+    def with_folder(self):
+        """The same program as a start with a folder open shows it: the text right of the tree."""
+        shifted = copy.copy(self)
+        shifted.text_left = self.text_left + self.sidebar_width
+        return shifted
+
+    def tree_region(self, first, count):
+        return (0, self.tree_first_row_top + (first - 1) * self.tree_row_height, self.sidebar_width - 10,
+                count * self.tree_row_height)
+
+    def tree_row(self, row):
+        """Where a click lands on a row of the tree (the name's start)."""
+        return (80, self.tree_first_row_top + (row - 1) * self.tree_row_height + self.tree_row_height // 2)
+
+    def switch_tab(self, window, toward, region):
+        (cx, cy), (x, y, w, h) = self.tab_centres[toward], region
+        return f'clicklatency {window} {cx} {cy} {x} {y} {w} {h} 1000 30000 100'
 
     def __init__(self, root, binary):
         super().__init__(root)
@@ -392,6 +426,13 @@ class GnomeTextEditor(Program):
     text_left = 17
     line1_top = 64
     line_height = 20
+    tab_bar_height = 46
+
+    def switch_tab(self, window, toward, region):
+        # Its tab view's own keys.
+        key = 'Control_L+Page_Down' if toward else 'Control_L+Page_Up'
+        x, y, w, h = region
+        return f'keylatency {window} {x} {y} {w} {h} {key} 1000 30000 100'
 
     def command(self, documents, dirs, folder=None):
         return ['gnome-text-editor', *documents]
