@@ -47,16 +47,27 @@ class Bench:
         self.args, self.display, self.probe, self.docs, self.shots = args, display, probe, docs, shots
         self.round_label = 'warm-up'
 
-    def answer_size_question(self, s):
+    def answer_size_question(self, s, insist=False):
         """Waits for the question a file over 1 MiB brings and answers it (OK is the default); the
-        moment it was seen."""
+        moment it was seen. With insist, the answer is repeated while the question still shows:
+        for figures that do not time the open."""
         width, height = (int(v) for v in self.probe.ask(f'size {s.window}'))
         # The question is the web view's own dialog: a light box in the middle of a dark page.
         # The light box's middle, and the dimmed page's lower left corner beside it.
-        (shown,) = self.probe.ask(f'waitdialog {s.window} {width // 2 - 60} {height // 2 - 15} 120 30 '
-                                  f'10 {height - 50} 150 40 0.6 4000 180000')
+        where = f'{s.window} {width // 2 - 60} {height // 2 - 15} 120 30 10 {height - 50} 150 40 0.6 4000'
+        (shown,) = self.probe.ask(f'waitdialog {where} 180000')
         s.shot('large-question')
-        self.probe.ask('type 0 Return')
+        # On a loaded machine the dialog may show before it takes keys: answered again while it
+        # still shows 3 s later (a Return that reached it would have closed it by then).
+        for _ in range(5 if insist else 1):
+            self.probe.ask('type 0 Return')
+            if not insist:
+                break
+            time.sleep(3)
+            try:
+                self.probe.ask(f'waitdialog {where} 100')
+            except ProbeError:
+                break
         return int(shown)
 
     def open(self, program, documents, folder=None):
@@ -66,7 +77,7 @@ class Bench:
         try:
             listed = [documents] if isinstance(documents, str) else documents
             if program.asks_large and any(os.path.getsize(d) > MIB for d in listed):
-                self.answer_size_question(s)
+                self.answer_size_question(s, insist=True)
             return s, s.text_painted(program.lines_region(2, 5))
         except BaseException:
             s.close()
