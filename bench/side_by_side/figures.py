@@ -16,15 +16,6 @@ HELD_GAP_US = 33333
 HELD_PRESSES = 300
 CAUGHT_UP_S = 0.15
 
-def word_keys(count, seed):
-    """Letters and spaces only, as typed within one line."""
-    rng = random.Random(seed)
-    keys = []
-    while len(keys) < count:
-        keys += [rng.choice('etaoinshrdlu') for _ in range(rng.randint(2, 8))] + ['space']
-    return keys[:count]
-
-
 def per_key(before, after, presses):
     """Each thread's CPU a key between two thread_cpu_ms readings, largest first, those over 0.2 ms."""
     costs = {k: (after[k] - before.get(k, 0)) / presses for k in after}
@@ -197,8 +188,10 @@ class Bench:
 
     def rate(self, program, result):
         """The fastest of the rates tried (keys a second, rising) that the program keeps up with:
-        words typed into line 1 of the 1 MiB .txt for --rate-seconds at each rate, and the window
-        still within 0.15 s of the last key. The first rate missed ends the climb."""
+        x typed at the start of the 1 MiB .txt for --rate-seconds at each rate, and the window still
+        within 0.15 s of the last key. The first rate missed ends the climb. One letter again and
+        again: words would bring either program's completion popup, which shows once typing pauses
+        and would count as a change after the last key."""
         s, ready = self.open(program, self.docs['txt_1m'])
         try:
             s.sleep_until(ready + 2_000_000_000)
@@ -206,8 +199,8 @@ class Bench:
             time.sleep(1.5)
             result['rate'] = 0
             result['rate_lags'] = {}
-            for i, rate in enumerate(self.args.rates):
-                keys = word_keys(int(rate * self.args.rate_seconds), i)
+            for rate in self.args.rates:
+                keys = ['x'] * int(rate * self.args.rate_seconds)
                 _first, last = (int(v) for v in self.probe.ask(f'beat {int(1e6 / rate)} ' + ' '.join(keys)))
                 lag = max(0, s.last_change(program.lines_region(1, 20)) - last) / 1e9
                 result['rate_lags'][rate] = round(lag, 3)
