@@ -61,15 +61,16 @@ class Bench:
                 break
         return int(shown)
 
-    def open(self, program, documents, folder=None):
+    def open(self, program, documents, folder=None, first_lines=(2, 5)):
         """A start on restored documents, the size question answered where one is asked: the
-        session and the moment the active document's first lines were painted."""
+        session and the moment the active document's first lines (lines 2-5 unless told) were
+        painted."""
         s = Session(self, program, documents, folder)
         try:
             listed = [documents] if isinstance(documents, str) else documents
             if program.asks_large and any(os.path.getsize(d) > MIB for d in listed):
                 self.answer_size_question(s, insist=True)
-            return s, s.text_painted(program.lines_region(2, 5))
+            return s, s.text_painted(program.lines_region(*first_lines))
         except BaseException:
             s.close()
             raise
@@ -311,15 +312,16 @@ class Bench:
         once the tree is quiet, and seconds until quiet. Only QORVEX has the command."""
         if not program.explorer:
             return
-        s, ready = self.open(program, self.docs['json_5m'])
+        # One line: the welcome screen shows nothing where it stands.
+        s, ready = self.open(program, self.docs['json_5m'], first_lines=(1, 1))
         try:
             s.wait_quiet(ready, max_s=self.args.quiet_max)
             time.sleep(2)
             result['json_pss_before'] = pss_mib(s.pid)[0]
             self.probe.ask('type 50000 Control_L+Shift_L+p')
-            time.sleep(1)
+            time.sleep(2)
             self.probe.ask('type 30000 f o r m a t space j s o n')
-            time.sleep(1)
+            time.sleep(2)
             s.shot('json-palette')
             self.probe.ask('type 0 Return')
             begun = now()
