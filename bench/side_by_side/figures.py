@@ -321,7 +321,9 @@ class Bench:
             self.probe.ask('type 50000 Control_L+Shift_L+p')
             time.sleep(2)
             self.probe.ask('type 30000 f o r m a t space j s o n')
-            time.sleep(2)
+            # A busy page takes the typed filter late; Return goes once it has.
+            s.sample_cpu()
+            s.wait_quiet(now(), max_s=self.args.quiet_max)
             s.shot('json-palette')
             self.probe.ask('type 0 Return')
             begun = now()
@@ -339,9 +341,12 @@ class Bench:
                 if t - begun > self.args.quiet_max * 1e9:
                     result['json_quiet'] = float('inf')
                     break
+            s.shot('json-formatted')
+            # Formatted, the one line is many: a run whose command never ran gives no figure.
+            if s.record(program.lines_region(2, 5), quiet_ms=300, min_ink=0, keep_all=False)[-1][1] < 400:
+                raise RuntimeError(f'{program.name}: Format JSON left the text on one line')
             result['json_pss_peak'] = peak
             result['json_pss_after'] = pss_mib(s.pid)[0]
-            s.shot('json-formatted')
         finally:
             s.close()
 
