@@ -344,6 +344,8 @@ class Bench:
             s.shot('json-formatted')
             # Formatted, the one line is many: a run whose command never ran gives no figure.
             if s.record(program.lines_region(2, 5), quiet_ms=300, min_ink=0, keep_all=False)[-1][1] < 400:
+                for key in [k for k in result if k.startswith('json_')]:
+                    del result[key]
                 raise RuntimeError(f'{program.name}: Format JSON left the text on one line')
             result['json_pss_peak'] = peak
             result['json_pss_after'] = pss_mib(s.pid)[0]
