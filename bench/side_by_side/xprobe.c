@@ -22,11 +22,15 @@
 //   waitdialog WINDOW LX LY LW LH DX DY DW DH FRACTION INTERVAL_US MAX_MS
 //        -> ok T     once at least FRACTION of the first region is light and of the second dark
 //                    (a light dialog over a dark page)
-//   keylatency WINDOW X Y W H KEYSYM INTERVAL_US MAX_MS MIN_CHANGED
+//   keylatency WINDOW X Y W H KEY INTERVAL_US MAX_MS MIN_CHANGED
 //        presses and releases the key and polls until more than MIN_CHANGED pixels of the region
 //        differ from the frame taken just before the press -> ok PRESSED_T CHANGED_T
 //   type GAP_US KEY...                 presses the keys in turn, GAP_US apart; a key may be a chord
 //                                      such as Control_L+Home -> ok
+//   beat GAP_US KEY...                 as type, but on a fixed beat: key i is sent at the first key's
+//                                      time plus i gaps -> ok FIRST_T LAST_T
+//   clicklatency WINDOW CX CY X Y W H INTERVAL_US MAX_MS MIN_CHANGED
+//        clicks at (CX, CY) and polls as keylatency does -> ok CLICKED_T CHANGED_T
 //   hold US                            keys stay down US microseconds from now on (default 0) -> ok
 //   click WINDOW X Y                   moves the pointer there and clicks button 1 -> ok
 //   pointer X Y                        moves the pointer (root coordinates) -> ok
@@ -338,11 +342,23 @@ static int press_chord(const char *chord) {
 
 static void cmd_keylatency(Window window, int x, int y, int w, int h, const char *key, long interval_us, long max_ms,
                            long min_changed) {
-  KeyCode code = keycode_of(key);
-  if (!code) {
+  // A chord ("Control_L+Page_Down"): the modifiers go down before the timed key and up after it.
+  KeyCode held[8], code = 0;
+  int count = 0;
+  char copy[256];
+  snprintf(copy, sizeof copy, "%.255s", key);
+  char *save = NULL;
+  for (char *name = strtok_r(copy, "+", &save); name && count < 8; name = strtok_r(NULL, "+", &save)) {
+    if (!(held[count++] = keycode_of(name))) {
+      printf("error unknown key %s\n", key);
+      return;
+    }
+  }
+  if (count == 0) {
     printf("error unknown key %s\n", key);
     return;
   }
+  code = held[--count];
   long n = (long)w * h;
   Grabber g;
   grabber_open(&g, w, h);
@@ -350,6 +366,7 @@ static void cmd_keylatency(Window window, int x, int y, int w, int h, const char
   if (!grab(&g, window, x, y, before)) {
     printf("error cannot read the window\n");
   } else {
+    for (int i = 0; i < count; i++) XTestFakeKeyEvent(display, held[i], True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XFlush(display);
     int64_t pressed = now_ns(), changed = 0;
@@ -366,12 +383,69 @@ static void cmd_keylatency(Window window, int x, int y, int w, int h, const char
       }
       sleep_us(interval_us);
     }
-    if (!released) {
-      XTestFakeKeyEvent(display, code, False, CurrentTime);
-      XFlush(display);
-    }
+    if (!released) XTestFakeKeyEvent(display, code, False, CurrentTime);
+    for (int i = count - 1; i >= 0; i--) XTestFakeKeyEvent(display, held[i], False, CurrentTime);
+    XFlush(display);
     if (changed)
       printf("ok %lld %lld\n", (long long)pressed, (long long)changed);
+    else
+      printf("error timeout\n");
+  }
+  free(before);
+  free(current);
+  grabber_close(&g);
+}
+
+// Presses the keys (or chords) in turn on a fixed beat, as a held key repeats: key i is due at the
+// first plus i gaps, however long the server took over the one before.
+static void cmd_beat(long gap_us, char *keys) {
+  int64_t first = now_ns(), last = first;
+  long i = 0;
+  for (char *key = strtok(keys, " \t\n"); key; key = strtok(NULL, " \t\n"), i++) {
+    int64_t due = first + i * gap_us * 1000;
+    struct timespec ts = {(time_t)(due / 1000000000), (long)(due % 1000000000)};
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL);
+    last = now_ns();
+    if (!press_chord(key)) {
+      printf("error unknown key %s\n", key);
+      return;
+    }
+    XFlush(display);
+  }
+  XSync(display, False);
+  printf("ok %lld %lld\n", (long long)first, (long long)last);
+}
+
+// A click at (CX, CY), then polls the region until more than MIN_CHANGED of its pixels differ from
+// the frame taken just before it.
+static void cmd_clicklatency(Window window, int cx, int cy, int x, int y, int w, int h, long interval_us, long max_ms,
+                             long min_changed) {
+  long n = (long)w * h;
+  Grabber g;
+  grabber_open(&g, w, h);
+  uint32_t *before = malloc((size_t)n * 4), *current = malloc((size_t)n * 4);
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(display, window, root, cx, cy, &rx, &ry, &child);
+  XTestFakeMotionEvent(display, -1, rx, ry, CurrentTime);
+  XSync(display, False);
+  sleep_us(50000);  // the hover the pointer causes is not the click's change
+  if (!grab(&g, window, x, y, before)) {
+    printf("error cannot read the window\n");
+  } else {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    int64_t clicked = now_ns(), changed = 0;
+    while (now_ns() - clicked < max_ms * 1000000) {
+      if (grab(&g, window, x, y, current) && count_changed(current, before, n) > min_changed) {
+        changed = now_ns();
+        break;
+      }
+      sleep_us(interval_us);
+    }
+    if (changed)
+      printf("ok %lld %lld\n", (long long)clicked, (long long)changed);
     else
       printf("error timeout\n");
   }
@@ -509,6 +583,17 @@ int main(void) {
         sleep_us(a);
       }
       printf(bad ? "error unknown key\n" : "ok\n");
+    } else if (!strcmp(cmd, "beat") && sscanf(line, "%*s %ld", &a) == 1) {
+      char *rest = line;
+      rest += strspn(rest, " \t");
+      rest += strcspn(rest, " \t");  // the command
+      rest += strspn(rest, " \t");
+      rest += strcspn(rest, " \t");  // the gap
+      cmd_beat(a, rest);
+    } else if (!strcmp(cmd, "clicklatency") &&
+               sscanf(line, "%*s %lu %d %d %d %d %d %d %ld %ld %ld", &window, &light[0], &light[1], &x, &y, &w, &h,
+                      &a, &b, &c) == 10) {
+      cmd_clicklatency(window, light[0], light[1], x, y, w, h, a, b, c);
     } else if (!strcmp(cmd, "click") && sscanf(line, "%*s %lu %d %d", &window, &x, &y) == 3) {
       int rx, ry;
       Window child;

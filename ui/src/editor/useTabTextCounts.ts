@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from 'react';
-import { afterPaintOf } from '../common/afterPaint';
+import { afterInputPauseOf } from '../common/afterInputPause';
 import type { Tab } from '../tabs/tab';
 import { currentTabCounts, subscribeTabText } from './tabModels';
 
@@ -13,14 +13,14 @@ const NO_TEXT: TextCounts = { chars: 0, words: 0 };
 
 /**
  * The length and word count of the tab's current text. An edit never waits for them: they
- * follow once the edit has painted, once for a burst of edits.
+ * follow once input pauses, once for a burst of edits (the word count walks the whole text).
  */
 export function useTabTextCounts(tab: Pick<Tab, 'id' | 'content'> | null): TextCounts {
   const [edits, setEdits] = useState(0);
   const tabId = tab?.id ?? null;
   useEffect(() => {
     if (tabId === null) return;
-    const subscribeEdits = afterPaintOf((listener) => subscribeTabText(tabId, listener));
+    const subscribeEdits = afterInputPauseOf((listener) => subscribeTabText(tabId, listener));
     return subscribeEdits(() => setEdits((count) => count + 1));
   }, [tabId]);
   const content = tab?.content;

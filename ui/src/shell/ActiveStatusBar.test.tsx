@@ -34,7 +34,7 @@ const caret = () => screen.getByTitle('Line and Column');
 
 afterEach(() => vi.restoreAllMocks());
 
-test('the caret reaches the bar once the key press has painted, the last of a burst of moves', async () => {
+test('the caret reaches the bar once input pauses, the last of a burst of moves', async () => {
   const { moveCaret } = renderBar();
   moveCaret(1, 2);
   moveCaret(1, 3);

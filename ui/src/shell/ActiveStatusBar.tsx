@@ -1,5 +1,5 @@
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
-import { afterPaintOf } from '../common/afterPaint';
+import { afterInputPauseOf } from '../common/afterInputPause';
 import { useTabTextCounts } from '../editor/useTabTextCounts';
 import type { Tab } from '../tabs/tab';
 import { StatusBar, type StatusBarProps } from './StatusBar';
@@ -16,17 +16,17 @@ export interface ActiveStatusBarProps extends Omit<StatusBarProps, FromTheTab> {
 
 /**
  * The status bar of the active tab. It follows the caret and the text by itself, so that a key
- * press renders this bar and not the whole shell. Caret and counts follow once the key has
- * painted, together: a frame that changes both the edited line and the bar at the window's foot
- * is painted as one update spanning the whole page (measured here: 3-4 ms more before the key's
- * pixels show), and the bar was painted twice per key.
+ * press renders this bar and not the whole shell. Caret and counts follow together once input
+ * pauses: a frame that changes both the edited line and the bar at the window's foot is painted
+ * as one update spanning the whole page, and a bar repainted after every key of a held key or
+ * fast typing doubles the frames the window draws.
  */
 export function ActiveStatusBar({ tab, currentTabs, subscribeActivity, ...controls }: ActiveStatusBarProps) {
   const tabId = tab.id;
   const readTab = useCallback(() => currentTabs().find((candidate) => candidate.id === tabId) ?? tab, [currentTabs, tabId, tab]);
-  // One render for a burst of activity, after the frame that shows it in the editor.
-  const subscribeAfterPaint = useMemo(() => afterPaintOf(subscribeActivity), [subscribeActivity]);
-  const current = useSyncExternalStore(subscribeAfterPaint, readTab);
+  // One render for a burst of activity, once it pauses.
+  const subscribeAfterPause = useMemo(() => afterInputPauseOf(subscribeActivity), [subscribeActivity]);
+  const current = useSyncExternalStore(subscribeAfterPause, readTab);
   const counts = useTabTextCounts(current);
   return (
     <StatusBar
