@@ -6,7 +6,8 @@
 //              entries to the frame that shows its children.
 //   restore    sessions of 1, 20 and 50 small files: from navigation to the active tab's text
 //              shown with every tab in the bar; the cost of each extra file.
-//   tabs       20 restored files of 1 MiB: a click on another tab to the frame that shows its text.
+//   tabs       20 restored files of 1 MiB: a click on another tab to the frame that shows its text,
+//              at each tab's first showing and once every tab has been shown.
 //   json       a 5 MB one-line JSON document, Format JSON from the palette: the tree's PSS before
 //              and once quiet, and the seconds from the success notice until the tree is quiet
 //              (2 s under a quarter of a core).
@@ -85,8 +86,13 @@ async function secondsToQuiet(root, max = 120) {
   return null;
 }
 
+/** The text of the editor's top line on screen; Monaco may keep its line elements in any order. */
+const TOP_LINE = `[...document.querySelectorAll('.monaco-editor .view-lines .view-line')]
+  .sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top))[0]?.textContent.replace(/\\u00a0/g, ' ')`;
+
 /** Runs `test` in the page until it gives a value, and answers performance.now() of the frame after. */
-function pageTime(driver, test, ...args) {
+async function pageTime(driver, test, ...args) {
+  await driver.manage().setTimeouts({ script: 180000 });
   return driver.executeAsyncScript(
     `
     const done = arguments[arguments.length - 1];
@@ -95,7 +101,8 @@ function pageTime(driver, test, ...args) {
     const end = performance.now() + 120000;
     const poll = () => {
       if (test(...args)) return requestAnimationFrame(() => done(performance.now()));
-      if (performance.now() > end) return done(-1);
+      if (performance.now() > end)
+        return done('not seen: ' + JSON.stringify({ tabs: document.querySelectorAll('.tab').length, top: ${TOP_LINE} }));
       requestAnimationFrame(poll);
     };
     poll();
@@ -105,6 +112,8 @@ function pageTime(driver, test, ...args) {
 }
 
 const xdotool = (env, ...args) => execFileSync('xdotool', args, { env });
+
+
 
 async function explorerRun(exe) {
   const empty = await startEditor({ exe, prepare: () => ({}) });
@@ -176,7 +185,7 @@ async function restoreTime(exe, count) {
       `const [count, line] = args;
        return document.querySelectorAll('.tab').length === count &&
          document.querySelector('.tab.active .tab-name')?.textContent.includes('doc' + String(count - 1).padStart(2, '0')) &&
-         document.querySelector('.monaco-editor .view-line')?.textContent.replace(/\\u00a0/g, ' ').startsWith(line);`,
+         (${TOP_LINE})?.startsWith(line);`,
       count,
       `// file ${count - 1}`,
     );
@@ -190,8 +199,9 @@ async function tabsRun(exe) {
   try {
     await pageTime(session.driver, "return document.querySelectorAll('.tab').length === 20 && document.querySelector('.monaco-editor .view-line')");
     await sleep(5000);
+    // Each tab shown once first, so that every switch measured is to a tab whose model exists.
     const times = [];
-    for (let k = 0; k < 30; k++) {
+    for (let k = 0; k < 50; k++) {
       const target = (k * 7) % 20;
       times.push(
         await session.driver.executeAsyncScript(
@@ -202,7 +212,7 @@ async function tabsRun(exe) {
           tab.click();
           const want = String(target).padStart(2, '0') + ' ';
           const poll = () => {
-            const line = document.querySelector('.monaco-editor .view-line')?.textContent.replace(/\\u00a0/g, ' ');
+            const line = ${TOP_LINE};
             if (line?.startsWith(want)) return requestAnimationFrame(() => done(performance.now() - start));
             requestAnimationFrame(poll);
           };
@@ -213,7 +223,7 @@ async function tabsRun(exe) {
       );
       await sleep(300);
     }
-    return { switchMedian: median(times), times };
+    return { firstVisitMedian: median(times.slice(0, 20)), switchMedian: median(times.slice(20)), times };
   } finally {
     await session.stop();
   }
@@ -234,6 +244,15 @@ async function jsonRun(exe) {
   const session = await restoreRun(exe, 1, () => oneLineJson(5_000_000), 'json');
   const { driver, env, webdriverPid } = session;
   try {
+    // The large-file question, answered yes.
+    for (let tries = 0; tries < 600; tries++) {
+      try {
+        await driver.switchTo().alert().accept();
+        break;
+      } catch {
+        await sleep(100);
+      }
+    }
     await pageTime(driver, "return document.querySelector('.monaco-editor .view-line')?.textContent.startsWith('[{')");
     await secondsToQuiet(webdriverPid);
     const before = treePssMiB(webdriverPid);
