@@ -13,16 +13,31 @@ import { useCallback, useRef, useState } from 'react';
 export function useCurrentState<T>(initial: T | (() => T)) {
   const [state, setState] = useState(initial);
   const current = useRef(state);
+  // While held, changes are applied at once but rendered together when the hold ends.
+  const holds = useRef(0);
   const read = useCallback(() => current.current, []);
   const update = useCallback((change: (value: T) => T) => {
     const next = change(current.current);
     if (Object.is(next, current.current)) return;
     current.current = next;
-    setState(next);
+    if (holds.current === 0) setState(next);
   }, []);
   const updateQuietly = useCallback((change: (value: T) => T) => {
     current.current = change(current.current);
   }, []);
+  /**
+   * Runs `work`, rendering the changes it makes once, when it has finished: a run of changes
+   * whose steps nobody needs to see costs one render, not one for each.
+   */
+  const batched = useCallback(async <R>(work: () => Promise<R>): Promise<R> => {
+    holds.current += 1;
+    try {
+      return await work();
+    } finally {
+      holds.current -= 1;
+      if (holds.current === 0) setState(current.current);
+    }
+  }, []);
   // A render shows the current value, quiet changes included; the state only makes it render.
-  return [current.current, read, update, updateQuietly] as const;
+  return [current.current, read, update, updateQuietly, batched] as const;
 }

@@ -133,6 +133,17 @@ describe('a new whole text for a tab', () => {
     expect(model.history).toEqual(['same']);
   });
 
+  test.each([
+    ['as long as the edited text', 'draft, edited', 'draft, EDITED'],
+    ['as long as the text it was given', 'draft', 'DRAFT'],
+  ])('a different text %s still replaces it', (_what, held, replacement) => {
+    const { tab, model } = shownTab('draft');
+    if (held !== 'draft') model.setText(held);
+    replaceTabText(tab.id, replacement);
+    expect(model.history.at(-1)).toBe(replacement);
+    expect(currentTabText({ ...tab, content: replacement })).toBe(replacement);
+  });
+
   test('a tab without a model keeps the text in its record alone', () => {
     replaceTabText('never-shown', 'text');
     expect(fakeApi.models).toEqual([]);

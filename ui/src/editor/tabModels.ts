@@ -193,8 +193,13 @@ export function replaceModelText(model: Model, text: string): void {
 export function replaceTabText(tabId: string, text: string): void {
   const model = liveModel(tabId);
   if (!model) return;
-  if (modelText(model) !== text) replaceModelText(model, text);
+  if (!holdsText(model, text)) replaceModelText(model, text);
   givenTexts.set(model, { text, version: model.getVersionId() });
+}
+
+/** Whether the model's text is `text`; a text of another length is told apart without a copy of the model's. */
+function holdsText(model: Model, text: string): boolean {
+  return model.getValueLength() === text.length && modelText(model) === text;
 }
 
 type Editor = Monaco.editor.ICodeEditor;

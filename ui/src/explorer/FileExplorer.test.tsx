@@ -290,3 +290,99 @@ test('a press on the edge without a move reports no width', () => {
   expect(p.onWidthChange).not.toHaveBeenCalled();
   expect(p.onResizeEnd).not.toHaveBeenCalled();
 });
+
+describe('a large folder', () => {
+  const ROW = 26;
+  const VISIBLE_ROWS = 10;
+  const numbered = (folder: string, count: number, ext = 'txt') =>
+    Array.from({ length: count }, (_, i) => entry(`${folder}/f${String(i).padStart(5, '0')}.${ext}`));
+  const content = () => document.querySelector('.file-explorer-content') as HTMLElement;
+  const scrollTo = (rows: number) => {
+    content().scrollTop = rows * ROW;
+    fireEvent.scroll(content());
+  };
+  /** Everything the tree lays out, rows and the spaces that stand in for rows, in pixels. */
+  const treeHeight = () =>
+    [...document.querySelectorAll<HTMLElement>('.file-tree-node-content, .file-tree-space')].reduce(
+      (sum, element) => sum + (element.classList.contains('file-tree-space') ? parseFloat(element.style.height) : ROW),
+      0,
+    );
+
+  beforeEach(() => {
+    // The layout jsdom lacks: rows of one height in a sidebar showing ten of them.
+    vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('file-tree-node-content') ? ROW : 0;
+    });
+    vi.spyOn(HTMLElement.prototype, 'clientHeight', 'get').mockImplementation(function (this: HTMLElement) {
+      return this.classList.contains('file-explorer-content') ? VISIBLE_ROWS * ROW : 0;
+    });
+    listings['/big'] = [entry('/big/many', true), ...numbered('/big', 20000).reverse()];
+    listings['/big/many'] = numbered('/big/many', 5000, 'md');
+  });
+
+  test('shows only the rows around the visible ones, in order, under a tree as tall as all of them', async () => {
+    render(<FileExplorer {...props({ folderPath: '/big' })} />);
+    await screen.findByText('many');
+    const names = rowNames();
+    expect(names.length).toBeGreaterThanOrEqual(VISIBLE_ROWS);
+    expect(names.length).toBeLessThan(100);
+    expect(names.slice(0, 3)).toEqual(['many', 'f00000.txt', 'f00001.txt']);
+    expect(row('f00001.txt')).toHaveClass('file-tree-node-content file');
+    expect(row('f00001.txt')).toHaveStyle({ paddingLeft: '8px' });
+    expect(within(row('many')).getByText('▶')).toHaveClass('file-tree-node-arrow');
+    expect(treeHeight()).toBe(20001 * ROW);
+  });
+
+  test('scrolling far down shows the rows there, and a click on one opens it', async () => {
+    const p = props({ folderPath: '/big' });
+    render(<FileExplorer {...p} />);
+    await screen.findByText('many');
+    act(() => scrollTo(15001));
+    expect(screen.queryByText('many')).toBeNull();
+    const names = rowNames();
+    expect(names).toContain('f15000.txt');
+    expect(names).toContain(`f${15000 + VISIBLE_ROWS - 1}.txt`);
+    expect(names).toEqual([...names].sort());
+    expect(names.length).toBeLessThan(100);
+    expect(treeHeight()).toBe(20001 * ROW);
+
+    await userEvent.click(screen.getByText('f15005.txt'));
+    expect(p.onFileSelect).toHaveBeenCalledWith('/big/f15005.txt');
+  });
+
+  test('rows take no keys: the content scrolls as the keyboard scrolls it, and the rows follow', async () => {
+    render(<FileExplorer {...props({ folderPath: '/big' })} />);
+    await screen.findByText('many');
+    await userEvent.type(row('f00001.txt'), '{ArrowDown}{Enter}{PageDown}');
+    expect(within(row('many')).getByText('▶')).toBeInTheDocument();
+    // What Page Down does to a scrolled element: one page further, past the rows made so far.
+    for (let page = 1; page <= 5; page++) act(() => scrollTo(page * VISIBLE_ROWS));
+    expect(screen.queryByText('f00001.txt')).toBeNull();
+    expect(rowNames()).toContain(`f${String(5 * VISIBLE_ROWS + 3).padStart(5, '0')}.txt`);
+  });
+
+  test('opening a folder of 5,000 entries makes only the rows that can be seen', async () => {
+    render(<FileExplorer {...props({ folderPath: '/big' })} />);
+    await userEvent.click(await screen.findByText('many'));
+    await screen.findByText('f00000.md');
+    expect(row('f00000.md')).toHaveStyle({ paddingLeft: '24px' });
+    expect(rowNames().filter((name) => name!.endsWith('.md')).length).toBeLessThan(100);
+    expect(screen.queryByText('f00000.txt')).toBeNull();
+    expect(treeHeight()).toBe((1 + 5000 + 20000) * ROW);
+
+    // Past the folder's last entry come the folder's neighbours.
+    act(() => scrollTo(4995));
+    expect(rowNames()).toEqual(expect.arrayContaining(['many', 'f04999.md', 'f00000.txt', 'f00002.txt']));
+    expect(rowNames().indexOf('f04999.md')).toBeLessThan(rowNames().indexOf('f00000.txt'));
+
+    // Scrolled out of sight and back, the folder is still open; closing it drops its rows.
+    act(() => scrollTo(12000));
+    expect(screen.queryByText('many')).toBeNull();
+    act(() => scrollTo(0));
+    expect(within(row('many')).getByText('▼')).toBeInTheDocument();
+    await userEvent.click(screen.getByText('many'));
+    expect(screen.queryByText('f00000.md')).toBeNull();
+    expect(treeHeight()).toBe(20001 * ROW);
+    expect(listingCalls().map((args) => args.path)).toEqual(['/big', '/big/many']);
+  });
+});

@@ -1,7 +1,10 @@
-import { memo } from 'react';
+import { memo, type RefObject, useCallback, useMemo, useRef, useState } from 'react';
 import { fileName } from '../common/paths';
-import { FileTreeNode } from './FileTreeNode';
+import type { FileNode } from './fileTree';
+import { TreeLevel, type TreeRows } from './FileTreeNode';
+import { isOpen, layoutTree } from './treeLayout';
 import { useFolderTree } from './useFolderTree';
+import { useRowWindow } from './useRowWindow';
 import { useSidebarResize } from './useSidebarResize';
 
 export interface FileExplorerProps {
@@ -33,6 +36,7 @@ export const FileExplorer = memo(function FileExplorer({
   const { tree, loading, error, retry, expandDirectory } = useFolderTree(folderPath);
 
   const startResizing = useSidebarResize(onWidthChange, onResizeEnd);
+  const content = useRef<HTMLDivElement>(null);
 
   if (collapsed) return null;
 
@@ -49,7 +53,7 @@ export const FileExplorer = memo(function FileExplorer({
           </button>
         </div>
       </div>
-      <div className="file-explorer-content">
+      <div className="file-explorer-content" ref={content}>
         {folderPath === null && (
           <div className="file-explorer-empty">
             <p>No folder opened</p>
@@ -66,25 +70,75 @@ export const FileExplorer = memo(function FileExplorer({
           </div>
         )}
         {folderPath !== null && !loading && error === null && (
-          <div className="file-tree">
-            <div className="file-tree-root">
-              <span className="file-tree-root-name" title={folderPath}>
-                📁 {fileName(folderPath)}
-              </span>
-            </div>
-            {tree.map((node) => (
-              <FileTreeNode
-                key={node.path}
-                node={node}
-                level={0}
-                onClick={(file) => onFileSelect(file.path)}
-                onExpand={expandDirectory}
-              />
-            ))}
-          </div>
+          <FileTree
+            folderPath={folderPath}
+            tree={tree}
+            scroller={content}
+            onFileSelect={onFileSelect}
+            onExpand={expandDirectory}
+          />
         )}
       </div>
       <div className="file-explorer-resize-handle" onMouseDown={startResizing} />
     </div>
   );
 });
+
+interface FileTreeProps {
+  folderPath: string;
+  tree: FileNode[];
+  /** The element the tree scrolls in. */
+  scroller: RefObject<HTMLElement | null>;
+  onFileSelect: (path: string) => void;
+  onExpand: (node: FileNode) => void;
+}
+
+/**
+ * The folder's tree, of which only the rows that can be seen are made. The rows' own expanded
+ * flags live here rather than in the rows, so that a row scrolled out of sight and back keeps
+ * its flag; like a row's own state they go when the tree is unmounted (hidden, reloaded).
+ */
+function FileTree({ folderPath, tree, scroller, onFileSelect, onExpand }: FileTreeProps) {
+  const element = useRef<HTMLDivElement>(null);
+  const [flags, setFlags] = useState<ReadonlyMap<string, boolean>>(() => new Map());
+  const { window, rowHeight } = useRowWindow(scroller, element);
+  const layout = useMemo(() => layoutTree(tree, flags), [tree, flags]);
+
+  const onToggle = useCallback((node: FileNode) => {
+    setFlags((old) => {
+      const next = new Map(old);
+      const opening = !isOpen(node, old);
+      next.set(node.path, opening);
+      // Closing a directory unmounts the rows below it, which lose their own flags.
+      if (!opening) forgetDescendants(node, next);
+      return next;
+    });
+  }, []);
+
+  const rows: TreeRows = { layout, flags, window, rowHeight, onToggle };
+  return (
+    <div className="file-tree" ref={element}>
+      <div className="file-tree-root">
+        <span className="file-tree-root-name" title={folderPath}>
+          📁 {fileName(folderPath)}
+        </span>
+      </div>
+      <TreeLevel
+        nodes={tree}
+        level={0}
+        firstRow={0}
+        rows={rows}
+        onClick={(file) => onFileSelect(file.path)}
+        onExpand={onExpand}
+      />
+    </div>
+  );
+}
+
+function forgetDescendants(node: FileNode, flags: Map<string, boolean>): void {
+  for (const child of node.children ?? []) {
+    if (!child.isDirectory) continue;
+    flags.delete(child.path);
+    forgetDescendants(child, flags);
+  }
+}

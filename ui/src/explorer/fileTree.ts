@@ -45,10 +45,14 @@ function nodeFromEntry(entry: FileEntry): FileNode {
   };
 }
 
+// The order of `localeCompare` with the default locale and options (the one is defined by the
+// other), from one collator made once rather than one looked up for every comparison.
+const byName = new Intl.Collator().compare;
+
 /** Directories first, then by name; `sort` is stable, so equal names keep their listed order. */
 function compareEntries(a: FileEntry, b: FileEntry): number {
   if (a.is_directory !== b.is_directory) return a.is_directory ? -1 : 1;
-  return a.name.localeCompare(b.name);
+  return byName(a.name, b.name);
 }
 
 /** The top-level nodes of one listing of `folderPath`, sorted. */

@@ -24,7 +24,7 @@ export function useEditorState() {
   const tabsApi = useTabs();
   const split = useSplitView();
   const { settings, isLoading, loadSettings, updateSettings } = useSettings();
-  const { currentTabs, currentActiveTabId, findTabByPath, setActiveTabId, createNewTab } = tabsApi;
+  const { currentTabs, currentActiveTabId, findTabByPath, setActiveTabId, createNewTab, batched } = tabsApi;
   const { clearExternalModification, updateTab: updateRecord, updateTabQuietly } = tabsApi;
 
   /** Changes a record; a new whole text also goes into the tab's editor model at once. */
@@ -58,20 +58,24 @@ export function useEditorState() {
       const last = await host.getLastSession();
       if (!last.ok) console.error('Failed to get last session:', last.error);
       const session = last.ok ? last.value : [];
-      for (const entry of session) {
-        if (!mounted.current) return;
-        try {
-          await openFile(
-            entry.path,
-            entry.cursor_line ?? 1,
-            entry.cursor_column ?? 1,
-            entry.scroll_top ?? 0,
-            entry.scroll_left ?? 0,
-          );
-        } catch (error) {
-          console.error('Failed to restore file:', entry.path, error);
+      // Each file becomes the active tab as it is added, but only the outcome is painted: an
+      // editor built for every tab on the way would be thrown away at the next.
+      await batched(async () => {
+        for (const entry of session) {
+          if (!mounted.current) return;
+          try {
+            await openFile(
+              entry.path,
+              entry.cursor_line ?? 1,
+              entry.cursor_column ?? 1,
+              entry.scroll_top ?? 0,
+              entry.scroll_left ?? 0,
+            );
+          } catch (error) {
+            console.error('Failed to restore file:', entry.path, error);
+          }
         }
-      }
+      });
       // What a page whose process ended had not saved: back, unsaved, over what was restored.
       if (!mounted.current) return;
       await restoreKeptTexts();
@@ -85,7 +89,7 @@ export function useEditorState() {
         createNewTab();
       }
     })();
-  }, [loadSettings, openFile, findTabByPath, currentTabs, setActiveTabId, createNewTab, restoreKeptTexts]);
+  }, [loadSettings, openFile, findTabByPath, currentTabs, setActiveTabId, createNewTab, batched, restoreKeptTexts]);
 
   useEffect(() => {
     mounted.current = true;

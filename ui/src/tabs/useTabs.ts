@@ -77,7 +77,7 @@ function changeTab(id: string, change: TabChange) {
 }
 
 export function useTabs() {
-  const [state, read, update, updateQuietly] = useCurrentState<TabsState>({ tabs: [], activeTabId: null });
+  const [state, read, update, updateQuietly, batched] = useCurrentState<TabsState>({ tabs: [], activeTabId: null });
 
   const setActiveTabId = useCallback(
     (activeTabId: string | null) => update((s) => (s.activeTabId === activeTabId ? s : { ...s, activeTabId })),
@@ -189,6 +189,8 @@ export function useTabs() {
     findTabByPath,
     currentTabs,
     currentActiveTabId,
+    /** Runs a series of tab changes (the start-up restore) and renders its outcome once. */
+    batched,
   };
 }
 

@@ -58,13 +58,14 @@ export function scanJson(text: string): JsonScan {
     }
   };
 
-  // Reads the string starting at the quotation mark at i; returns its raw source, quotes included.
-  const readString = (): string => {
-    const start = i++;
+  // Reads past the string starting at the quotation mark at i. Only keys are copied out: a
+  // document of long string values would otherwise be copied once more, a piece at a time.
+  const readString = (): void => {
+    i++;
     for (;;) {
       if (i >= text.length) throw new SyntaxStop(i);
       const c = text.charCodeAt(i);
-      if (c === 0x22) return text.slice(start, ++i);
+      if (c === 0x22) return void i++;
       if (c < 0x20) throw new SyntaxStop(i);
       if (c === 0x5c) {
         const e = text[i + 1];
@@ -157,7 +158,8 @@ export function scanJson(text: string): JsonScan {
       } else if (expect === 'key') {
         if (c !== '"') throw new SyntaxStop(i);
         const start = i;
-        const raw = readString();
+        readString();
+        const raw = text.slice(start, i);
         const key = raw.includes('\\') ? (JSON.parse(raw) as string) : raw.slice(1, -1);
         const frame = stack[stack.length - 1] as { kind: 'object'; keys: Set<string> };
         if (frame.keys.has(key)) noteLossy(`Duplicate key ${JSON.stringify(key)} ${where(start)}`);
