@@ -5,9 +5,9 @@ import { DRAG_DROP_EVENT } from './framework';
 import { DEFAULT_SETTINGS } from './settings/record';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
 import { fileWatcher } from './tabs/fileWatcher';
-import { resetAppBetweenTests, settle, startApp } from './test/app';
+import { resetAppBetweenTests, settle, startApp, user } from './test/app';
 import { installFakeDisk } from './test/fakeDisk';
-import { FakeEditor } from './test/fakeMonaco';
+import { FakeEditor, fakeApi } from './test/fakeMonaco';
 import { fileEntry } from './test/fileEntry';
 
 vi.mock('./editor/MonacoEditor', async () => ({ MonacoEditor: (await import('./test/fakeMonaco')).FakeEditorComponent }));
@@ -127,6 +127,43 @@ describe('shortcuts', () => {
     await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/a.txt', content: 'text of /w/a.txt' }]));
     keyDown('S', { shiftKey: true });
     await waitFor(() => expect(disk.calls('save_file_dialog')).toEqual([{ defaultName: 'a.txt' }]));
+  });
+
+  test('a binary file opens read-only: Ctrl+S leaves it alone until the user turns Read-Only off', async () => {
+    const png = '\u2030PNG\r\n\u001a\n\u0000\u0000\u0000\rIHDR';
+    const { disk } = await startApp({ '/w/logo.png': { content: png, modified: 1 } }, { session: [{ path: '/w/logo.png' }] });
+    expect(screen.getByRole('alert')).toHaveTextContent('logo.png looks like a binary file and was opened read-only');
+    expect(fakeApi.options.readOnly).toBe(true);
+
+    keyDown('s');
+    await settle();
+    expect(disk.calls('write_file_content')).toEqual([]);
+    expect(screen.getByText('Not saved: logo.png is read-only. Turn off Read-Only to save it.')).toBeInTheDocument();
+
+    await user().click(screen.getByText('View'));
+    await user().click(screen.getByText('✓ Read-Only'));
+    expect(fakeApi.options.readOnly).toBe(false);
+    keyDown('s');
+    await waitFor(() => expect(disk.calls('write_file_content')).toEqual([{ path: '/w/logo.png', content: png }]));
+  });
+
+  test('autosave on leaving the window does not try a read-only document', async () => {
+    const { disk, editor } = await startApp(withFiles('/w/a.txt'), {
+      session: [{ path: '/w/a.txt' }],
+      settings: { ...DEFAULT_SETTINGS, autosave: 'onFocusChange' },
+    });
+    act(() => editor().type('!', { lineNumber: 1, column: 1 }));
+    await user().click(screen.getByText('View'));
+    await user().click(screen.getByText('Read-Only'));
+    act(() => void window.dispatchEvent(new Event('blur')));
+    await settle();
+    expect(disk.calls('write_file_content')).toEqual([]);
+    expect(screen.queryByText(/Not saved/)).toBeNull();
+
+    await user().click(screen.getByText('View'));
+    await user().click(screen.getByText('✓ Read-Only'));
+    act(() => void window.dispatchEvent(new Event('blur')));
+    await waitFor(() => expect(disk.calls('write_file_content')).toHaveLength(1));
   });
 
   test.each([

@@ -89,7 +89,8 @@ export function App() {
   useAutosave({
     mode: settings.autosave,
     delay: effectiveAutosaveDelay(settings.autosaveDelay),
-    isDirty: activeTab?.isDirty ?? false,
+    // Save leaves a read-only document alone; trying on would only repeat that it did.
+    isDirty: (activeTab?.isDirty ?? false) && !activeTab?.isReadOnly,
     externallyModified: activeTab?.externallyModified ?? false,
     onSave: () => (activeTab ? saveFile(activeTab.id) : undefined),
     subscribeActivity: state.subscribeActivity,

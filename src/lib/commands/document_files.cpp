@@ -83,7 +83,7 @@ std::expected<FileContent, std::string> read_file_content(std::string path) {
   if (!validated) return std::unexpected(validated.error());
   auto size = check_file_size(*validated);
   if (!size) return std::unexpected(size.error());
-  auto bytes = read_whole_file(*validated, *size, MAX_FILE_SIZE);
+  auto bytes = read_regular_file(*validated, *size, MAX_FILE_SIZE);
   if (!bytes) return std::unexpected("Failed to read file: " + bytes.error());
   return FileContent{decode_document(std::move(*bytes)), *size};
 }

@@ -59,16 +59,6 @@ std::expected<void, std::string> write_all(int fd, std::string_view bytes) {
   return {};
 }
 
-// What stands at a path that is there but is no regular file.
-std::string not_a_regular_file(mode_t mode) {
-  const char* kind = S_ISFIFO(mode)  ? "a named pipe"
-                     : S_ISSOCK(mode) ? "a socket"
-                     : S_ISCHR(mode)  ? "a character device"
-                     : S_ISBLK(mode)  ? "a block device"
-                                      : "something";
-  return std::string("the path names ") + kind + ", not a regular file";
-}
-
 // Changes an existing, writable regular file where it stands. Room for the
 // new text is reserved first: when the disk cannot hold it the write is
 // refused with the old contents untouched.

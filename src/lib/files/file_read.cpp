@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 
 #include "framework/unique_fd.hpp"
 #include "lib/files/os_error.hpp"
@@ -37,12 +39,10 @@ std::string too_large_reason(std::uint64_t size, std::uint64_t limit) {
          std::to_string(limit / (1024 * 1024)) + " MB";
 }
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
-                                                        std::uint64_t expected_size, std::uint64_t limit) {
-  // Not blocking: a named pipe without a writer reads as empty instead of
-  // holding a worker forever. Regular files do not notice the flag.
-  const framework::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd) return std::unexpected(last_os_error());
+namespace {
+
+// Everything `fd` holds, never more than `limit` bytes: past that EFBIG.
+std::expected<std::string, std::string> read_all(int fd, std::uint64_t expected_size, std::uint64_t limit) {
   // The size was checked, but a device such as /dev/zero reports 0 and never
   // ends, and a file may grow after the check: the read stops one byte past
   // the limit so memory stays bounded by it.
@@ -55,7 +55,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   for (bool at_end = false; !at_end && error == 0;) {
     bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
       while (filled < size) {
-        const ssize_t got = ::read(fd.get(), data + filled, size - filled);
+        const ssize_t got = ::read(fd, data + filled, size - filled);
         if (got == 0) {
           at_end = true;
           break;
@@ -74,6 +74,41 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   }
   if (error != 0) return std::unexpected(os_error(error));
   return bytes;
+}
+
+// Why a file of this mode is not read as a document, or nothing when it is.
+std::optional<std::string> refusal_to_read(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  if (S_ISDIR(mode)) return os_error(EISDIR);
+  return not_a_regular_file(mode);
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
+                                                        std::uint64_t expected_size, std::uint64_t limit) {
+  // Not blocking: a named pipe without a writer reads as empty instead of
+  // holding a worker forever. Regular files do not notice the flag.
+  const framework::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return std::unexpected(last_os_error());
+  return read_all(fd.get(), expected_size, limit);
+}
+
+std::expected<std::string, std::string> read_regular_file(const std::filesystem::path& path,
+                                                          std::uint64_t expected_size, std::uint64_t limit) {
+  // Looked at before it is opened: a socket cannot be opened at all, and
+  // opening a device may already act on it.
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) != 0) return std::unexpected(last_os_error());
+  if (auto refused = refusal_to_read(facts.st_mode)) return std::unexpected(std::move(*refused));
+  // Should the path have been replaced since: not blocking on a named pipe,
+  // and never becoming the process's controlling terminal.
+  const framework::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd) return std::unexpected(last_os_error());
+  // What was opened is what counts.
+  if (::fstat(fd.get(), &facts) != 0) return std::unexpected(last_os_error());
+  if (auto refused = refusal_to_read(facts.st_mode)) return std::unexpected(std::move(*refused));
+  return read_all(fd.get(), expected_size, limit);
 }
 
 }  // namespace host

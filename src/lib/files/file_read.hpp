@@ -26,4 +26,12 @@ inline constexpr std::uint64_t MAX_FILE_SIZE = 10ULL * 1024 * 1024;
                                                                       std::uint64_t expected_size,
                                                                       std::uint64_t limit);
 
+// read_whole_file for a document: only a regular file is read. A directory is
+// refused with the system's reason ("Is a directory (os error 21)"), anything
+// else (a named pipe, a socket, a device) with not_a_regular_file's words,
+// so it never opens as an empty or endless text. Worker threads.
+[[nodiscard]] std::expected<std::string, std::string> read_regular_file(const std::filesystem::path& path,
+                                                                        std::uint64_t expected_size,
+                                                                        std::uint64_t limit);
+
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "lib/files/os_error.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -11,5 +13,14 @@ std::string os_error(int code) {
 }
 
 std::string last_os_error() { return os_error(errno); }
+
+std::string not_a_regular_file(mode_t mode) {
+  const char* kind = S_ISFIFO(mode)  ? "a named pipe"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                                      : "something";
+  return std::string("the path names ") + kind + ", not a regular file";
+}
 
 }  // namespace host

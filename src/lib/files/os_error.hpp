@@ -1,6 +1,8 @@
 #pragma once
 // The operating system's reason for a failure, as commands report it.
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace host {
@@ -11,5 +13,10 @@ namespace host {
 
 // os_error of the calling thread's errno.
 [[nodiscard]] std::string last_os_error();
+
+// What stands at a path that is there but is no regular file, for a file
+// mode that is neither regular nor a directory: "the path names a named pipe,
+// not a regular file", likewise a socket, a character or a block device.
+[[nodiscard]] std::string not_a_regular_file(mode_t mode);
 
 }  // namespace host

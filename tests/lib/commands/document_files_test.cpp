@@ -80,13 +80,59 @@ TEST(ReadFileContent, ReportsMissingFilesAndFoldersByTheStepThatFailed) {
             "Failed to read file: Is a directory (os error 21)");
 }
 
-TEST(ReadFileContent, NeverReadsPastTheLimitNorWaitsForAWriter) {
-  // A device that reports no size and never ends, and a pipe nobody writes to.
-  EXPECT_EQ(call("read_file_content", json{{"path", "/dev/zero"}}).error(),
-            "Failed to read file: File too large (os error 27)");
+TEST(ReadFileContent, RefusesWhatIsNoRegularFileInsteadOfOpeningItAsText) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // nobody writes to it
+  ASSERT_EQ(::mkfifo((dir / "busy-pipe").c_str(), 0600), 0);
+  // A writer holds it open without writing: a read would wait for its end.
+  framework::UniqueFd writer(::open((dir / "busy-pipe").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(writer);
+  fs::create_symlink("pipe", dir / "link-to-pipe");
+  framework::UniqueFd listening(::socket(AF_UNIX, SOCK_STREAM, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, dir.str("socket").c_str());
+  ASSERT_EQ(::bind(listening.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  fs::create_directory(dir / "folder");
+  const bool have_block_device = ::mknod((dir / "block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
+
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  std::vector<Case> cases{
+      {dir.str("folder"), "Failed to read file: Is a directory (os error 21)"},
+      {dir.str("pipe"), "Failed to read file: the path names a named pipe, not a regular file"},
+      {dir.str("busy-pipe"), "Failed to read file: the path names a named pipe, not a regular file"},
+      {dir.str("link-to-pipe"), "Failed to read file: the path names a named pipe, not a regular file"},
+      {dir.str("socket"), "Failed to read file: the path names a socket, not a regular file"},
+      {"/dev/null", "Failed to read file: the path names a character device, not a regular file"},
+      {"/dev/zero", "Failed to read file: the path names a character device, not a regular file"},
+  };
+  if (have_block_device) cases.push_back({dir.str("block"), "Failed to read file: the path names a block device, not a regular file"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(call("read_file_content", json{{"path", c.path}}).error(), c.error);
+  }
+  if (!have_block_device) std::cout << "no block device could be made here; that case was not tried\n";
+}
+
+TEST(ReadFileContent, ReadsAimedAtPipesLeaveEveryWorkerFree) {
   TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(call("read_file_content", json{{"path", dir.str("pipe")}}).json, R"({"content":"","size":0})");
+  framework::UniqueFd writer(::open((dir / "pipe").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(writer);
+  write_bytes(dir / "doc.txt", "text");
+  // More calls than there are workers, all at once, then an ordinary read.
+  std::vector<std::unique_ptr<PendingCall>> calls;
+  for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()) + 4; ++i) {
+    calls.push_back(std::make_unique<PendingCall>("read_file_content", json{{"path", dir.str("pipe")}}));
+    ASSERT_TRUE(dispatch_command(calls.back()->call()));
+  }
+  for (auto& pending : calls) {
+    EXPECT_EQ(pending->wait().error(), "Failed to read file: the path names a named pipe, not a regular file");
+  }
+  EXPECT_EQ(call("read_file_content", json{{"path", dir.str("doc.txt")}}).json, R"({"content":"text","size":4})");
 }
 
 TEST(ReadFileContent, ReportsAFileItMayNotRead) {

@@ -16,21 +16,14 @@ function pressing(keybindings: Record<string, string> | undefined) {
 
 const ctrl = { ctrlKey: true };
 
-/** The twelve shortcuts of the window, as a user presses them. */
-const WINDOW_SHORTCUTS = [
-  ['Ctrl+N', 'newFile'],
-  ['Ctrl+O', 'openFile'],
-  ['Ctrl+Shift+S', 'saveAs'],
-  ['Ctrl+S', 'save'],
-  ['Ctrl+W', 'close'],
-  ['Ctrl+F', 'find'],
-  ['Ctrl+H', 'replace'],
-  ['Ctrl+G', 'goToLine'],
-  ['Ctrl+Shift+P', 'commandPalette'],
-  ['Ctrl+\\', 'toggleSplit'],
-  ['Ctrl+=', 'zoomIn'],
-  ['Ctrl+-', 'zoomOut'],
-];
+/** What the window's twelve shortcuts run, by key; Shift decides between two for S and P. */
+function defaultAction(key: string, shift: boolean): string {
+  const byKey: Record<string, string> = {
+    n: 'newFile', o: 'openFile', s: shift ? 'saveAs' : 'save', w: 'close', f: 'find', h: 'replace',
+    g: 'goToLine', p: shift ? 'commandPalette' : 'nothing', '\\': 'toggleSplit', '=': 'zoomIn', '-': 'zoomOut',
+  };
+  return byKey[key.toLowerCase()] ?? 'nothing';
+}
 
 const KEYS = [
   ...'abcdefghijklmnopqrstuvwxyz0123456789',
@@ -53,24 +46,49 @@ function everyPress(): { name: string; key: string; modifiers: Partial<KeyboardE
   return presses;
 }
 
-test('without stored combinations the window answers exactly its twelve shortcuts, and nothing else', () => {
+test('without stored combinations Ctrl with one of the twelve keys runs its shortcut, whatever else is held', () => {
   const press = pressing({});
-  const answered = everyPress().flatMap(({ name, key, modifiers }) => {
+  const wrong = everyPress().flatMap(({ name, key, modifiers }) => {
+    const expected = modifiers.ctrlKey ? defaultAction(key, modifiers.shiftKey === true) : 'nothing';
     const ran = press(key, modifiers);
-    return ran === 'nothing' ? [] : [[name, ran]];
+    return ran === expected ? [] : [`${name} ran ${ran}, not ${expected}`];
   });
-  expect(answered.sort()).toEqual([...WINDOW_SHORTCUTS].sort());
+  expect(wrong).toEqual([]);
 });
 
 test.each([
-  ['N', { ...ctrl, shiftKey: true }],
-  ['n', { ...ctrl, altKey: true }],
-  ['p', ctrl],
-  ['s', {}],
-  ['z', { altKey: true }],
-  ['/', ctrl],
-])('without stored combinations %s with %o runs nothing', (key, modifiers) => {
-  expect(pressing({})(key, modifiers)).toBe('nothing');
+  ['N', { ...ctrl, shiftKey: true }, 'newFile'],
+  ['n', { ...ctrl, altKey: true }, 'newFile'],
+  ['n', { ...ctrl, metaKey: true }, 'newFile'],
+  ['s', { ...ctrl, altKey: true }, 'save'],
+  ['S', { ...ctrl, shiftKey: true, altKey: true }, 'saveAs'],
+  ['P', { ...ctrl, shiftKey: true, altKey: true }, 'commandPalette'],
+  ['\\', { ...ctrl, altKey: true }, 'toggleSplit'],
+  ['p', ctrl, 'nothing'],
+  ['s', {}, 'nothing'],
+  ['n', { metaKey: true }, 'nothing'],
+  ['z', { altKey: true }, 'nothing'],
+  ['/', ctrl, 'nothing'],
+])('without stored combinations %s with %o runs %s', (key, modifiers, expected) => {
+  expect(pressing({})(key, modifiers)).toBe(expected);
+});
+
+test('a recorded combination runs on exactly the keys recorded', () => {
+  const press = pressing({ find: 'Cmd+Alt+K', close: 'F9' });
+  expect(press('k', { ...ctrl, altKey: true })).toBe('find');
+  expect(press('K', { ...ctrl, shiftKey: true, altKey: true })).toBe('nothing');
+  expect(press('k', { ...ctrl, altKey: true, metaKey: true })).toBe('nothing');
+  expect(press('k', ctrl)).toBe('nothing');
+  expect(press('F9', {})).toBe('close');
+  expect(press('F9', ctrl)).toBe('nothing');
+  expect(press('F9', { shiftKey: true })).toBe('nothing');
+});
+
+test('defaults stored as they are, as Reset All leaves them, stay as lenient as the defaults', () => {
+  const press = pressing({ new: 'Cmd+N', save: 'Cmd+S', saveAs: 'Cmd+Shift+S' });
+  expect(press('N', { ...ctrl, shiftKey: true })).toBe('newFile');
+  expect(press('s', { ...ctrl, altKey: true })).toBe('save');
+  expect(press('S', { ...ctrl, shiftKey: true })).toBe('saveAs');
 });
 
 test.each([

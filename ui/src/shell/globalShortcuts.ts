@@ -14,8 +14,8 @@ function fixedShortcuts(actions: ShellActions): ShortcutBinding[] {
 /**
  * The window's shortcuts, in matching order: the commands of the Keyboard Shortcuts dialog with
  * the combinations the user stored (their defaults otherwise), then the fixed ones. With no
- * stored combination these are exactly Ctrl+N, O, Shift+S, S, W, F, H, G, Shift+P, \, = and -,
- * each with no other modifier held.
+ * stored combination these are Ctrl+N, O, Shift+S, S, W, F, H, G, Shift+P, \, = and -, each
+ * also with modifiers it does not name held (Ctrl+Alt+N makes a new file; Ctrl+P stays free).
  */
 export function globalShortcuts(
   actions: ShellActions,

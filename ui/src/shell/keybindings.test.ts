@@ -56,9 +56,10 @@ describe('resolveShortcutBindings', () => {
     [press('s', { ctrl: true }), 'save'],
     [press('S', { ctrl: true, shift: true }), 'saveAs'],
     [press('P', { ctrl: true, shift: true }), 'commandPalette'],
-    [press('s', { ctrl: true, alt: true }), null],
-    [press('S', { ctrl: true, shift: true, alt: true }), null],
-    [press('N', { ctrl: true, shift: true }), null],
+    [press('s', { ctrl: true, alt: true }), 'save'],
+    [press('S', { ctrl: true, shift: true, alt: true }), 'saveAs'],
+    [press('N', { ctrl: true, shift: true }), 'new'],
+    [press('n', { ctrl: true, meta: true }), 'new'],
     [press('p', { ctrl: true }), null],
     [press('/', { ctrl: true }), null],
     [press('z', { alt: true }), null],
@@ -78,8 +79,16 @@ describe('resolveShortcutBindings', () => {
     expect(commandFor(keybindings, press('s', { ctrl: true }))).toBeNull();
   });
 
+  test('a recorded combination matches only with exactly its modifiers', () => {
+    const keybindings = { save: 'Cmd+Alt+K' };
+    expect(commandFor(keybindings, press('K', { ctrl: true, alt: true, shift: true }))).toBeNull();
+    expect(commandFor(keybindings, press('k', { ctrl: true, alt: true, meta: true }))).toBeNull();
+    expect(commandFor(keybindings, press('k', { ctrl: true }))).toBeNull();
+  });
+
   test('a combination the user set wins over a default it shadows', () => {
     expect(commandFor({ find: 'Cmd+N' }, press('n', { ctrl: true }))).toBe('find');
+    expect(commandFor({ find: 'Cmd+N' }, press('N', { ctrl: true, shift: true }))).toBe('new');
     expect(commandFor({ saveAs: 'Cmd+S' }, press('s', { ctrl: true }))).toBe('saveAs');
   });
 
@@ -120,9 +129,7 @@ describe('resolveShortcutBindings', () => {
 
   test('leaves out commands without an action', () => {
     const bindings = resolveShortcutBindings({}, { save: () => {} });
-    expect(bindings.map(({ key, ctrlOrCmd, shift, alt }) => ({ key, ctrlOrCmd, shift, alt }))).toEqual([
-      { key: 'S', ctrlOrCmd: true, shift: false, alt: false },
-    ]);
+    expect(bindings).toEqual([{ key: 'S', ctrlOrCmd: true, action: expect.any(Function) }]);
   });
 });
 

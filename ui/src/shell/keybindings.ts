@@ -94,9 +94,12 @@ function parseCombination(combination: string): ParsedCombination {
 
 /**
  * The shortcut list for the bindable commands, from the stored combinations: one binding per
- * command with an action, matched with exactly its modifiers. Two commands given the same
- * combination are not refused; the one the user set wins over a default it shadows, then
- * dialog order decides.
+ * command with an action. A default ignores modifiers it does not name, as the window's fixed
+ * shortcuts do, so Ctrl+Shift+N still makes a new file; a combination the user recorded names
+ * everything that was held and matches exactly that. Recorded combinations come first, so one
+ * wins over a default it shadows; then the defaults that name more modifiers, so that Ctrl+Shift+S
+ * saves as before Ctrl+S could take it; then dialog order. Two commands given the same
+ * combination are not refused.
  */
 export function resolveShortcutBindings(
   keybindings: Readonly<Record<string, string>> | undefined,
@@ -108,16 +111,22 @@ export function resolveShortcutBindings(
     const combination = effectiveKeybinding(keybindings, definition);
     const custom = combination !== definition.defaultKey;
     if (!custom && UNBOUND_BY_DEFAULT.has(definition.id)) return [];
-    return [{ parsed: parseCombination(combination), action, custom, order }];
+    const parsed = parseCombination(combination);
+    const modifiers = Number(parsed.cmd) + Number(parsed.shift) + Number(parsed.alt);
+    return [{ parsed, action, custom, modifiers, order }];
   });
-  entries.sort((a, b) => Number(b.custom) - Number(a.custom) || a.order - b.order);
-  return entries.map(({ parsed, action }) => ({
-    key: parsed.key,
-    ctrlOrCmd: parsed.cmd,
-    shift: parsed.shift,
-    alt: parsed.alt,
-    action,
-  }));
+  entries.sort((a, b) => Number(b.custom) - Number(a.custom) || b.modifiers - a.modifiers || a.order - b.order);
+  return entries.map(({ parsed, action, custom }): ShortcutBinding =>
+    custom
+      ? { key: parsed.key, ctrlOrCmd: parsed.cmd, shift: parsed.shift, alt: parsed.alt, exact: true, action }
+      : {
+          key: parsed.key,
+          ctrlOrCmd: parsed.cmd,
+          ...(parsed.shift ? { shift: true } : {}),
+          ...(parsed.alt ? { alt: true } : {}),
+          action,
+        },
+  );
 }
 
 /** A combination as menus show it: "Ctrl+Shift+K", or "⌘⇧K" on macOS, like the fixed labels. */

@@ -28,6 +28,16 @@ describe('handleShortcut off macOS', () => {
     ['Ctrl+N makes a new file', keyDown('n', { ctrlKey: true }), 'new'],
     ['a binding without the command test needs no modifier', keyDown('Escape'), 'plainEscape'],
     ['an Alt binding matches with Alt down', keyDown('z', { altKey: true }), 'altOnly'],
+    // Modifiers a binding does not test are ignored.
+    ['Ctrl+Shift+N makes a new file', keyDown('N', { ctrlKey: true, shiftKey: true }), 'new'],
+    ['Ctrl+Alt+N makes a new file', keyDown('n', { ctrlKey: true, altKey: true }), 'new'],
+    ['Ctrl with the system key and N makes a new file', keyDown('n', { ctrlKey: true, metaKey: true }), 'new'],
+    ['Ctrl+Alt+S saves: Save As tests Shift, which is up', keyDown('s', { ctrlKey: true, altKey: true }), 'save'],
+    ['Ctrl+Shift+Alt+S saves as', keyDown('S', { ctrlKey: true, shiftKey: true, altKey: true }), 'saveAs'],
+    ['Ctrl+Escape for a binding without the command test', keyDown('Escape', { ctrlKey: true }), 'plainEscape'],
+    ['Shift+Escape', keyDown('Escape', { shiftKey: true }), 'plainEscape'],
+    ['Ctrl+Alt+Z for an Alt binding', keyDown('z', { ctrlKey: true, altKey: true }), 'altOnly'],
+    ['Alt+Shift+Z for an Alt binding', keyDown('Z', { altKey: true, shiftKey: true }), 'altOnly'],
   ])('%s', (_name, event, expected) => {
     const { ran, bindings } = recordingBindings();
     expect(handleShortcut(event, bindings)).toBe(true);
@@ -37,22 +47,51 @@ describe('handleShortcut off macOS', () => {
 
   test.each([
     ['S without Ctrl', keyDown('s')],
+    ['Shift+S without Ctrl', keyDown('S', { shiftKey: true })],
     ['Cmd+S (the system key is not the command modifier here)', keyDown('s', { metaKey: true })],
     ['an Alt binding with Alt up', keyDown('z')],
-    ['a key no binding names', keyDown('q', { ctrlKey: true })],
-    ['Ctrl+Shift+N: a binding without Shift needs Shift up', keyDown('N', { ctrlKey: true, shiftKey: true })],
-    ['Ctrl+Alt+N: a binding without Alt needs Alt up', keyDown('n', { ctrlKey: true, altKey: true })],
-    ['Ctrl+Alt+S matches neither Save nor Save As', keyDown('s', { ctrlKey: true, altKey: true })],
-    ['Ctrl+Escape: a binding without Ctrl needs Ctrl up', keyDown('Escape', { ctrlKey: true })],
-    ['the system key with Escape', keyDown('Escape', { metaKey: true })],
-    ['Shift+Escape', keyDown('Escape', { shiftKey: true })],
     ['Ctrl+Z for an Alt binding', keyDown('z', { ctrlKey: true })],
-    ['Alt+Shift+Z for an Alt binding', keyDown('Z', { altKey: true, shiftKey: true })],
+    ['a key no binding names', keyDown('q', { ctrlKey: true })],
   ])('%s is left alone', (_name, event) => {
     const { ran, bindings } = recordingBindings();
     expect(handleShortcut(event, bindings)).toBe(false);
     expect(ran).toEqual([]);
     expect(event.defaultPrevented).toBe(false);
+  });
+
+  describe('an exact binding, as a recorded combination is', () => {
+    const exact = (binding: Omit<ShortcutBinding, 'action' | 'exact'>) => {
+      const ran: string[] = [];
+      return { ran, bindings: [{ ...binding, exact: true, action: () => ran.push('ran') }] };
+    };
+
+    test.each([
+      ['Ctrl+N', { key: 'n', ctrlOrCmd: true }, keyDown('n', { ctrlKey: true })],
+      ['Ctrl+Alt+K', { key: 'k', ctrlOrCmd: true, alt: true }, keyDown('k', { ctrlKey: true, altKey: true })],
+      ['Shift+F5', { key: 'F5', shift: true }, keyDown('F5', { shiftKey: true })],
+      ['Escape', { key: 'Escape' }, keyDown('Escape')],
+    ])('%s runs on exactly its keys', (_name, binding, event) => {
+      const { ran, bindings } = exact(binding);
+      expect(handleShortcut(event, bindings)).toBe(true);
+      expect(ran).toEqual(['ran']);
+    });
+
+    test.each([
+      ['Ctrl+N with Shift', { key: 'n', ctrlOrCmd: true }, keyDown('N', { ctrlKey: true, shiftKey: true })],
+      ['Ctrl+N with Alt', { key: 'n', ctrlOrCmd: true }, keyDown('n', { ctrlKey: true, altKey: true })],
+      ['Ctrl+N with the system key', { key: 'n', ctrlOrCmd: true }, keyDown('n', { ctrlKey: true, metaKey: true })],
+      ['Ctrl+Alt+K without Alt', { key: 'k', ctrlOrCmd: true, alt: true }, keyDown('k', { ctrlKey: true })],
+      ['Ctrl+Alt+K with Shift', { key: 'k', ctrlOrCmd: true, alt: true }, keyDown('K', { ctrlKey: true, shiftKey: true, altKey: true })],
+      ['Shift+F5 with Ctrl', { key: 'F5', shift: true }, keyDown('F5', { ctrlKey: true, shiftKey: true })],
+      ['Escape with Ctrl', { key: 'Escape' }, keyDown('Escape', { ctrlKey: true })],
+      ['Escape with the system key', { key: 'Escape' }, keyDown('Escape', { metaKey: true })],
+      ['Escape with Shift', { key: 'Escape' }, keyDown('Escape', { shiftKey: true })],
+    ])('%s is left alone', (_name, binding, event) => {
+      const { ran, bindings } = exact(binding);
+      expect(handleShortcut(event, bindings)).toBe(false);
+      expect(ran).toEqual([]);
+      expect(event.defaultPrevented).toBe(false);
+    });
   });
 
   test('only the first matching binding runs', () => {
@@ -160,5 +199,16 @@ describe('on macOS', () => {
     expect(mac.handleShortcut(keyDown('s', { ctrlKey: true }), bindings)).toBe(false);
     expect(mac.handleShortcut(keyDown('s', { metaKey: true }), bindings)).toBe(true);
     expect(ran).toEqual(['save']);
+  });
+
+  test('Ctrl held with the command modifier is ignored, except by an exact binding', async () => {
+    const mac = await loadAsMac();
+    const ran: string[] = [];
+    const lenient = [{ key: 's', ctrlOrCmd: true, action: () => ran.push('save') }];
+    const exact = [{ key: 's', ctrlOrCmd: true, exact: true, action: () => ran.push('recorded') }];
+    expect(mac.handleShortcut(keyDown('s', { metaKey: true, ctrlKey: true }), lenient)).toBe(true);
+    expect(mac.handleShortcut(keyDown('s', { metaKey: true, ctrlKey: true }), exact)).toBe(false);
+    expect(mac.handleShortcut(keyDown('s', { metaKey: true }), exact)).toBe(true);
+    expect(ran).toEqual(['save', 'recorded']);
   });
 });

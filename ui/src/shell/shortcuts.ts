@@ -1,13 +1,24 @@
 // The global keyboard shortcuts: matching a key press against a list, and the labels menus show.
 
-/** One entry of a shortcut list. Every modifier is matched exactly: left out means up. */
+/**
+ * One entry of a shortcut list. A modifier the binding does not test is ignored, so a binding
+ * of Ctrl+N also answers Ctrl+Shift+N; an `exact` binding tests them all.
+ */
 export interface ShortcutBinding {
   /** Compared with the event's `key` regardless of case. */
   key: string;
-  /** The platform's command modifier (Cmd on macOS, Ctrl elsewhere) is down; without it neither Ctrl nor Cmd may be. */
+  /** True: the platform's command modifier (Cmd on macOS, Ctrl elsewhere) must be down. */
   ctrlOrCmd?: boolean;
+  /** When present, Shift must be in exactly this state. */
   shift?: boolean;
+  /** When present, Alt must be in exactly this state. */
   alt?: boolean;
+  /**
+   * Every modifier must be as given, one left out being up, and of Ctrl and Cmd only the
+   * platform's command modifier counts: for a combination the user recorded, which names
+   * everything that was held.
+   */
+  exact?: boolean;
   action: () => void;
 }
 
@@ -42,14 +53,21 @@ function keepsItsOwnKeys(target: EventTarget | null): boolean {
 }
 
 function matches(binding: ShortcutBinding, event: ShortcutEvent): boolean {
-  // The recorder names Ctrl and the system key alike "Cmd"; a binding matches the platform's one alone.
+  if (binding.key.toLowerCase() !== event.key.toLowerCase()) return false;
   const [commandDown, otherDown] = isMac ? [event.metaKey, event.ctrlKey] : [event.ctrlKey, event.metaKey];
-  const command = !otherDown && commandDown === Boolean(binding.ctrlOrCmd);
+  if (binding.exact) {
+    // The recorder names Ctrl and the system key alike "Cmd"; a combination matches the platform's one alone.
+    return (
+      !otherDown &&
+      commandDown === Boolean(binding.ctrlOrCmd) &&
+      Boolean(binding.shift) === event.shiftKey &&
+      Boolean(binding.alt) === event.altKey
+    );
+  }
   return (
-    command &&
-    Boolean(binding.shift) === event.shiftKey &&
-    Boolean(binding.alt) === event.altKey &&
-    binding.key.toLowerCase() === event.key.toLowerCase()
+    (!binding.ctrlOrCmd || commandDown) &&
+    (binding.shift === undefined || binding.shift === event.shiftKey) &&
+    (binding.alt === undefined || binding.alt === event.altKey)
   );
 }
 

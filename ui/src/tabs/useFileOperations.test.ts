@@ -168,6 +168,77 @@ describe('opening a file', () => {
   });
 });
 
+/** The first bytes of a PNG image as the host decodes them (windows-1252: not valid UTF-8). */
+const PNG_TEXT = '\u2030PNG\r\n\u001a\n\u0000\u0000\u0000\rIHDR\u0000\u0000\u0000\u0010';
+
+describe('a file that looks binary', () => {
+  test.each([
+    ['a PNG image', true, PNG_TEXT],
+    ['text with one NUL inside', true, 'name\u0000value'],
+    ['a UTF-16 text, whose zero bytes the byte-order mark made part of its letters', false, 'hello'],
+    ['text with other control characters', false, 'a\tb\u001b[0m\fc'],
+    ['an empty file', false, ''],
+  ])('%s opens read-only: %s', async (_what, binary, content) => {
+    installFakeDisk({ '/x/file.bin': file(content) });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/file.bin');
+    expect(tab).toMatchObject({ content, isReadOnly: binary, isDirty: false });
+    expect(messages()).toEqual(binary ? ['file.bin looks like a binary file and was opened read-only'] : []);
+    expect(toastManager.toasts.map((toast) => toast.type)).toEqual(binary ? ['warning'] : []);
+  });
+
+  test('is not rewritten by a plain save; once the user turns read-only off, it is', async () => {
+    const disk = installFakeDisk({ '/x/logo.png': file(PNG_TEXT) });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/logo.png');
+    toastManager.toasts = [];
+
+    await expect(act(() => result.current.saveFile(tab.id))).resolves.toBe(false);
+    expect(disk.calls('write_file_content')).toEqual([]);
+    expect(disk.files.get('/x/logo.png')).toEqual(file(PNG_TEXT));
+    expect(messages()).toEqual(['Not saved: logo.png is read-only. Turn off Read-Only to save it.']);
+
+    act(() => result.current.toggleReadOnly(tab.id));
+    await expect(act(() => result.current.saveFile(tab.id))).resolves.toBe(true);
+    expect(disk.calls('write_file_content')).toEqual([{ path: '/x/logo.png', content: PNG_TEXT }]);
+    expect(messages().at(-1)).toBe('File saved: logo.png');
+  });
+
+  test('Save As still writes it where the user chooses', async () => {
+    const disk = installFakeDisk({ '/x/logo.png': file(PNG_TEXT) }, { dialogPath: '/x/copy.png' });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/logo.png');
+    await act(() => result.current.saveFileAs(tab.id));
+    expect(disk.calls('write_file_content')).toEqual([{ path: '/x/copy.png', content: PNG_TEXT }]);
+    expect(result.current.activeTab).toMatchObject({ path: '/x/copy.png', isReadOnly: true });
+  });
+
+  test('a read-only tab that was never saved still asks for a name: there is no file to spare', async () => {
+    const disk = installFakeDisk({}, { dialogPath: '/x/notes.txt' });
+    const { result } = renderDocuments();
+    let id = '';
+    act(() => {
+      id = result.current.createNewTab();
+      result.current.toggleReadOnly(id);
+    });
+    await expect(act(() => result.current.saveFile(id))).resolves.toBe(true);
+    expect(disk.calls('write_file_content')).toEqual([{ path: '/x/notes.txt', content: '' }]);
+  });
+
+  test('a text file that turns binary on disk is made read-only when reloaded', async () => {
+    const disk = installFakeDisk({ '/x/data': file('plain text') });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/data');
+    disk.files.set('/x/data', file(PNG_TEXT, 200));
+    await act(() => result.current.reloadFileFromDisk(tab.id));
+    expect(result.current.activeTab).toMatchObject({ content: PNG_TEXT, isReadOnly: true });
+    expect(messages()).toEqual(['data now looks like a binary file and was made read-only']);
+
+    await act(() => result.current.saveFile(tab.id));
+    expect(disk.calls('write_file_content')).toEqual([]);
+  });
+});
+
 describe('saving', () => {
   test('an untitled tab asks for a name and becomes the file', async () => {
     const disk = installFakeDisk({}, { dialogPath: '/home/me/notes.txt' });

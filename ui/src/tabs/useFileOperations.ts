@@ -21,6 +21,15 @@ export function detectLineEnding(text: string): LineEnding {
   return text.includes('\r\n') ? 'CRLF' : 'LF';
 }
 
+/**
+ * Whether a file's text holds a NUL character: a file whose bytes hold a NUL byte, unless its
+ * UTF-16 byte-order mark made those bytes halves of characters. Saving such a text would
+ * replace the file's bytes with UTF-8 that only looks like them.
+ */
+export function looksBinary(text: string): boolean {
+  return text.includes('\u0000');
+}
+
 /** The name offered when an untitled tab is first saved. */
 export function suggestedSaveName(title: string): string {
   return title.includes('.') ? title : `${title}.txt`;
@@ -107,6 +116,7 @@ export function useFileOperations(input: FileOperationsInput) {
       // Another open of the same path may have finished while this one was reading.
       const openedMeanwhile = findTabByPath(path);
       if (openedMeanwhile) return setActiveTabId(openedMeanwhile.id);
+      const binary = looksBinary(file.content);
       const tab: Tab = {
         id: newTabId(),
         path,
@@ -116,7 +126,7 @@ export function useFileOperations(input: FileOperationsInput) {
         cursorColumn,
         isDirty: false,
         language: languageFromPath(path),
-        isReadOnly: false,
+        isReadOnly: binary,
         encoding: 'UTF-8',
         eol: detectLineEnding(file.content),
         scrollTop,
@@ -125,6 +135,7 @@ export function useFileOperations(input: FileOperationsInput) {
         externallyModified: false,
       };
       addTab(tab);
+      if (binary) toastManager.showWarning(`${tab.title} looks like a binary file and was opened read-only`);
       await noteRecentFile(path);
       if (modified !== null) fileWatcher.watchFrom(path, modified, () => markExternallyModified(tab.id));
     },
@@ -153,6 +164,12 @@ export function useFileOperations(input: FileOperationsInput) {
     async (tabId: string, askForPath: boolean, run: SaveRun, previous?: Written): Promise<Written> => {
       const tab = findTab(tabId);
       if (!tab) return null;
+      // A plain save leaves a read-only document's file alone, so that one the text cannot
+      // hold (an image) is not rewritten by a bare Ctrl+S; Save As writes where the user says.
+      if (!askForPath && tab.path !== null && tab.isReadOnly) {
+        toastManager.showWarning(`Not saved: ${fileName(tab.path)} is read-only. Turn off Read-Only to save it.`);
+        return null;
+      }
       if (!askForPath && previous && previous.path === tab.path && previous.text === currentTabText(tab)) return previous;
       const previousPath = tab.path;
       let path = previousPath;
@@ -245,12 +262,16 @@ export function useFileOperations(input: FileOperationsInput) {
         if (!metadata.ok) throw new Error(metadata.error);
         const { modified } = metadata.value;
         const file = await readText(path);
+        // A file that became binary on disk is kept from a bare Ctrl+S as one opened so.
+        const becameBinary = looksBinary(file.content) && !findTab(tabId)?.isReadOnly;
         updateTab(tabId, {
           content: file.content,
           eol: detectLineEnding(file.content),
           isDirty: false,
           externallyModified: false,
+          ...(becameBinary ? { isReadOnly: true } : {}),
         });
+        if (becameBinary) toastManager.showWarning(`${fileName(path)} now looks like a binary file and was made read-only`);
         fileWatcher.updateModTime(path, modified);
       } catch (error) {
         console.error('Failed to reload file:', error);
