@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { FocusReturnContext, restoreFocus, type FocusReturn } from './common/modalFocus';
 import { fileName } from './common/paths';
 import { GoToLineDialog } from './dialogs/GoToLineDialog';
 import { SaveChangesDialog } from './dialogs/SaveChangesDialog';
@@ -54,7 +55,12 @@ export function App() {
     rightPaneTabId,
   } = state;
   const explorer = useFileExplorer(settings.openedFolder, isLoading ? null : settings);
-  const closing = useCloseQuestions({ currentTabs: state.currentTabs, saveFile, closeTab: state.closeTab });
+  const closing = useCloseQuestions({
+    currentTabs: state.currentTabs,
+    saveFile,
+    saveFileQuietly: state.saveFileQuietly,
+    closeTab: state.closeTab,
+  });
 
   const [goToLineOpen, setGoToLineOpen] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -64,6 +70,7 @@ export function App() {
   const [fileDragActive, setFileDragActive] = useState(false);
   // The single panel's editor, or the left pane's: the one Find and Replace act on.
   const findTarget = useRef<CodeEditor | null>(null);
+  const editorArea = useRef<HTMLDivElement>(null);
 
   // A stored size or delay of zero or less counts as unset.
   const fontSize = effectiveFontSize(settings.fontSize);
@@ -82,6 +89,16 @@ export function App() {
     editor.onDidDispose(() => {
       if (findTarget.current === editor) findTarget.current = null;
     });
+  };
+
+  /** Typing goes into the text again: the editor shown (the left pane's in a split) takes the focus. */
+  const focusEditor = () => findTarget.current?.focus();
+
+  // After a dialog or the palette: back to the pane that had the focus, else to the editor shown.
+  const focusBack: FocusReturn = (before) => {
+    if (before instanceof HTMLElement && before.isConnected && editorArea.current?.contains(before)) before.focus();
+    else if (findTarget.current) focusEditor();
+    else restoreFocus(before);
   };
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
@@ -211,143 +228,151 @@ export function App() {
   );
 
   return (
-    <div className={`app ${settings.theme}`}>
-      {!isMac && (
-        <MenuBar
-          onNew={actions.newFile}
-          onOpen={actions.openFile}
-          onOpenFolder={actions.openFolder}
-          onSave={actions.save}
-          onSaveAs={actions.saveAs}
-          onClose={actions.close}
-          onFind={actions.find}
-          onReplace={actions.replace}
-          onGoToLine={actions.goToLine}
-          onToggleTheme={actions.toggleTheme}
-          onToggleWordWrap={actions.toggleWordWrap}
-          onToggleReadOnly={actions.toggleReadOnly}
-          onOpenSettings={actions.preferences}
-          onOpenKeybindings={actions.keyboardShortcuts}
-          onToggleExplorer={actions.toggleExplorer}
-          onToggleSplitView={actions.toggleSplit}
-          onOpenInRightPane={actions.openInRightPane}
-          onSwapPanes={actions.swapPanes}
-          onChangeLanguage={actions.changeLanguage}
-          onCopyPath={actions.copyPath}
-          onOpenRecent={actions.openRecent}
-          recentFiles={recentFiles}
-          settings={settings}
-          hasActiveTab={activeTab !== null}
-          isReadOnly={activeTab?.isReadOnly ?? false}
-          activeTabPath={activeTab?.path ?? null}
-          splitViewEnabled={splitViewEnabled}
-          hasRightPane={rightTab !== null}
+    <FocusReturnContext value={focusBack}>
+      <div className={`app ${settings.theme}`}>
+        {!isMac && (
+          <MenuBar
+            onNew={actions.newFile}
+            onOpen={actions.openFile}
+            onOpenFolder={actions.openFolder}
+            onSave={actions.save}
+            onSaveAs={actions.saveAs}
+            onClose={actions.close}
+            onFind={actions.find}
+            onReplace={actions.replace}
+            onGoToLine={actions.goToLine}
+            onToggleTheme={actions.toggleTheme}
+            onToggleWordWrap={actions.toggleWordWrap}
+            onToggleReadOnly={actions.toggleReadOnly}
+            onOpenSettings={actions.preferences}
+            onOpenKeybindings={actions.keyboardShortcuts}
+            onToggleExplorer={actions.toggleExplorer}
+            onToggleSplitView={actions.toggleSplit}
+            onOpenInRightPane={actions.openInRightPane}
+            onSwapPanes={actions.swapPanes}
+            onChangeLanguage={actions.changeLanguage}
+            onCopyPath={actions.copyPath}
+            onOpenRecent={actions.openRecent}
+            recentFiles={recentFiles}
+            settings={settings}
+            hasActiveTab={activeTab !== null}
+            isReadOnly={activeTab?.isReadOnly ?? false}
+            activeTabPath={activeTab?.path ?? null}
+            splitViewEnabled={splitViewEnabled}
+            hasRightPane={rightTab !== null}
+          />
+        )}
+        <TabBar
+          tabs={tabs}
+          activeTabId={activeTabId}
+          onTabClick={(tabId) => {
+            state.setActiveTabId(tabId);
+            focusEditor();
+          }}
+          onTabClose={(tabId) => {
+            void closing.requestCloseTab(tabId);
+            focusEditor();
+          }}
+          onNewTab={actions.newFile}
+          onReorder={state.reorderTabs}
+          onRename={state.renameFile}
         />
-      )}
-      <TabBar
-        tabs={tabs}
-        activeTabId={activeTabId}
-        onTabClick={state.setActiveTabId}
-        onTabClose={closing.requestCloseTab}
-        onNewTab={actions.newFile}
-        onReorder={state.reorderTabs}
-        onRename={state.renameFile}
-      />
-      <div className="app-main">
-        <FileExplorer
-          folderPath={explorer.openedFolder}
-          onOpenFolder={explorerActions.chooseFolder}
-          onFileSelect={explorerActions.openFile}
-          onClose={explorerActions.close}
-          collapsed={explorer.sidebarCollapsed}
-          width={explorer.sidebarWidth}
-          onWidthChange={explorer.updateSidebarWidth}
-          onResizeEnd={explorerActions.rememberWidth}
-        />
-        <div className="app-content">
-          {activeTab?.externallyModified && (
-            <ExternalChangePrompt
-              tabId={activeTab.id}
-              fileName={activeTab.path === null ? 'Untitled' : fileName(activeTab.path)}
-              onReload={() => state.reloadFileFromDisk(activeTab.id)}
-              onIgnore={() => state.ignoreExternalChange(activeTab.id)}
-            />
-          )}
-          {tabs.length === 0 ? (
-            <WelcomeScreen
-              onNewFile={actions.newFile}
-              onOpenFile={actions.openFile}
-              onOpenFolder={() => void explorer.openFolder()}
-            />
-          ) : (
-            activeTab && (
-              <div className="editor-wrapper">
-                {splitViewEnabled && rightPaneTabId !== null ? (
-                  <SplitView
-                    leftTab={activeTab}
-                    rightTab={rightTab}
-                    settings={editorSettings}
-                    onLeftChange={() => noteTabEdit(activeTab.id)}
-                    onLeftCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
-                    onRightChange={() => noteTabEdit(rightPaneTabId)}
-                    onRightCursorChange={(line, column) => noteCaretMove(rightPaneTabId, line, column)}
-                    onLeftEditorReady={becomeFindTarget}
-                  />
-                ) : (
-                  <TabEditor
-                    tab={activeTab}
-                    settings={editorSettings}
-                    onChange={() => noteTabEdit(activeTab.id)}
-                    onCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
-                    onEditorReady={becomeFindTarget}
-                  />
-                )}
-              </div>
-            )
-          )}
-          {activeTab && (
-            <ActiveStatusBar
-              tab={activeTab}
-              currentTabs={state.currentTabs}
-              subscribeActivity={state.subscribeActivity}
-              fontSize={fontSize}
-              showMinimap={settings.showMinimap}
-              onZoomIn={actions.zoomIn}
-              onZoomOut={actions.zoomOut}
-              onToggleMinimap={actions.toggleMinimap}
-            />
-          )}
-        </div>
-      </div>
-      <GoToLineDialog
-        isOpen={goToLineOpen}
-        onClose={() => setGoToLineOpen(false)}
-        onGoToLine={goToLine}
-        maxLine={maxLine}
-      />
-      <SettingsDialog
-        isOpen={settingsOpen}
-        onClose={() => setSettingsOpen(false)}
-        settings={settings}
-        onSave={(values) => void updateSettings(values)}
-      />
-      <KeybindingsDialog
-        isOpen={shortcutsOpen}
-        onClose={() => setShortcutsOpen(false)}
-        keybindings={settings.keybindings}
-        onSave={(keybindings) => void updateSettings({ keybindings })}
-      />
-      <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
-      <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
-      {fileDragActive && (
-        <div className="drag-overlay">
-          <div className="drag-overlay-content">
-            <div className="drag-overlay-icon">📁</div>
-            <div className="drag-overlay-text">Drop files to open</div>
+        <div className="app-main">
+          <FileExplorer
+            folderPath={explorer.openedFolder}
+            onOpenFolder={explorerActions.chooseFolder}
+            onFileSelect={explorerActions.openFile}
+            onClose={explorerActions.close}
+            collapsed={explorer.sidebarCollapsed}
+            width={explorer.sidebarWidth}
+            onWidthChange={explorer.updateSidebarWidth}
+            onResizeEnd={explorerActions.rememberWidth}
+          />
+          <div className="app-content">
+            {activeTab?.externallyModified && (
+              <ExternalChangePrompt
+                tabId={activeTab.id}
+                fileName={activeTab.path === null ? 'Untitled' : fileName(activeTab.path)}
+                onReload={() => state.reloadFileFromDisk(activeTab.id)}
+                onIgnore={() => state.ignoreExternalChange(activeTab.id)}
+              />
+            )}
+            {tabs.length === 0 ? (
+              <WelcomeScreen
+                onNewFile={actions.newFile}
+                onOpenFile={actions.openFile}
+                onOpenFolder={() => void explorer.openFolder()}
+              />
+            ) : (
+              activeTab && (
+                <div className="editor-wrapper" ref={editorArea}>
+                  {splitViewEnabled && rightPaneTabId !== null ? (
+                    <SplitView
+                      leftTab={activeTab}
+                      rightTab={rightTab}
+                      settings={editorSettings}
+                      onLeftChange={() => noteTabEdit(activeTab.id)}
+                      onLeftCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
+                      onRightChange={() => noteTabEdit(rightPaneTabId)}
+                      onRightCursorChange={(line, column) => noteCaretMove(rightPaneTabId, line, column)}
+                      onLeftEditorReady={becomeFindTarget}
+                    />
+                  ) : (
+                    <TabEditor
+                      tab={activeTab}
+                      settings={editorSettings}
+                      onChange={() => noteTabEdit(activeTab.id)}
+                      onCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
+                      onEditorReady={becomeFindTarget}
+                    />
+                  )}
+                </div>
+              )
+            )}
+            {activeTab && (
+              <ActiveStatusBar
+                tab={activeTab}
+                currentTabs={state.currentTabs}
+                subscribeActivity={state.subscribeActivity}
+                fontSize={fontSize}
+                showMinimap={settings.showMinimap}
+                onZoomIn={actions.zoomIn}
+                onZoomOut={actions.zoomOut}
+                onToggleMinimap={actions.toggleMinimap}
+              />
+            )}
           </div>
         </div>
-      )}
-      <ToastContainer />
-    </div>
+        <GoToLineDialog
+          isOpen={goToLineOpen}
+          onClose={() => setGoToLineOpen(false)}
+          onGoToLine={goToLine}
+          maxLine={maxLine}
+        />
+        <SettingsDialog
+          isOpen={settingsOpen}
+          onClose={() => setSettingsOpen(false)}
+          settings={settings}
+          onSave={(values) => void updateSettings(values)}
+        />
+        <KeybindingsDialog
+          isOpen={shortcutsOpen}
+          onClose={() => setShortcutsOpen(false)}
+          keybindings={settings.keybindings}
+          onSave={(keybindings) => void updateSettings({ keybindings })}
+        />
+        <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
+        <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
+        {fileDragActive && (
+          <div className="drag-overlay">
+            <div className="drag-overlay-content">
+              <div className="drag-overlay-icon">📁</div>
+              <div className="drag-overlay-text">Drop files to open</div>
+            </div>
+          </div>
+        )}
+        <ToastContainer />
+      </div>
+    </FocusReturnContext>
   );
 }
