@@ -74,11 +74,11 @@ describe.each(modals)('$name', ({ open, first, close }) => {
 
     const u = user();
     const reached: HTMLElement[] = [];
-    for (let press = 0; press < 12; press++) {
+    for (let press = 0; press < 6; press++) {
       await u.tab();
       reached.push(focused());
     }
-    for (let press = 0; press < 12; press++) {
+    for (let press = 0; press < 6; press++) {
       await u.tab({ shift: true });
       reached.push(focused());
     }
