@@ -228,121 +228,122 @@ export function App() {
   );
 
   return (
-    <FocusReturnContext value={focusBack}>
-      <div className={`app ${settings.theme}`}>
-        {!isMac && (
-          <MenuBar
-            onNew={actions.newFile}
-            onOpen={actions.openFile}
-            onOpenFolder={actions.openFolder}
-            onSave={actions.save}
-            onSaveAs={actions.saveAs}
-            onClose={actions.close}
-            onFind={actions.find}
-            onReplace={actions.replace}
-            onGoToLine={actions.goToLine}
-            onToggleTheme={actions.toggleTheme}
-            onToggleWordWrap={actions.toggleWordWrap}
-            onToggleReadOnly={actions.toggleReadOnly}
-            onOpenSettings={actions.preferences}
-            onOpenKeybindings={actions.keyboardShortcuts}
-            onToggleExplorer={actions.toggleExplorer}
-            onToggleSplitView={actions.toggleSplit}
-            onOpenInRightPane={actions.openInRightPane}
-            onSwapPanes={actions.swapPanes}
-            onChangeLanguage={actions.changeLanguage}
-            onCopyPath={actions.copyPath}
-            onOpenRecent={actions.openRecent}
-            recentFiles={recentFiles}
-            settings={settings}
-            hasActiveTab={activeTab !== null}
-            isReadOnly={activeTab?.isReadOnly ?? false}
-            activeTabPath={activeTab?.path ?? null}
-            splitViewEnabled={splitViewEnabled}
-            hasRightPane={rightTab !== null}
-          />
-        )}
-        <TabBar
-          tabs={tabs}
-          activeTabId={activeTabId}
-          onTabClick={(tabId) => {
-            state.setActiveTabId(tabId);
-            focusEditor();
-          }}
-          onTabClose={(tabId) => {
-            void closing.requestCloseTab(tabId);
-            focusEditor();
-          }}
-          onNewTab={actions.newFile}
-          onReorder={state.reorderTabs}
-          onRename={state.renameFile}
+    <div className={`app ${settings.theme}`}>
+      {!isMac && (
+        <MenuBar
+          onNew={actions.newFile}
+          onOpen={actions.openFile}
+          onOpenFolder={actions.openFolder}
+          onSave={actions.save}
+          onSaveAs={actions.saveAs}
+          onClose={actions.close}
+          onFind={actions.find}
+          onReplace={actions.replace}
+          onGoToLine={actions.goToLine}
+          onToggleTheme={actions.toggleTheme}
+          onToggleWordWrap={actions.toggleWordWrap}
+          onToggleReadOnly={actions.toggleReadOnly}
+          onOpenSettings={actions.preferences}
+          onOpenKeybindings={actions.keyboardShortcuts}
+          onToggleExplorer={actions.toggleExplorer}
+          onToggleSplitView={actions.toggleSplit}
+          onOpenInRightPane={actions.openInRightPane}
+          onSwapPanes={actions.swapPanes}
+          onChangeLanguage={actions.changeLanguage}
+          onCopyPath={actions.copyPath}
+          onOpenRecent={actions.openRecent}
+          recentFiles={recentFiles}
+          settings={settings}
+          hasActiveTab={activeTab !== null}
+          isReadOnly={activeTab?.isReadOnly ?? false}
+          activeTabPath={activeTab?.path ?? null}
+          splitViewEnabled={splitViewEnabled}
+          hasRightPane={rightTab !== null}
         />
-        <div className="app-main">
-          <FileExplorer
-            folderPath={explorer.openedFolder}
-            onOpenFolder={explorerActions.chooseFolder}
-            onFileSelect={explorerActions.openFile}
-            onClose={explorerActions.close}
-            collapsed={explorer.sidebarCollapsed}
-            width={explorer.sidebarWidth}
-            onWidthChange={explorer.updateSidebarWidth}
-            onResizeEnd={explorerActions.rememberWidth}
-          />
-          <div className="app-content">
-            {activeTab?.externallyModified && (
-              <ExternalChangePrompt
-                tabId={activeTab.id}
-                fileName={activeTab.path === null ? 'Untitled' : fileName(activeTab.path)}
-                onReload={() => state.reloadFileFromDisk(activeTab.id)}
-                onIgnore={() => state.ignoreExternalChange(activeTab.id)}
-              />
-            )}
-            {tabs.length === 0 ? (
-              <WelcomeScreen
-                onNewFile={actions.newFile}
-                onOpenFile={actions.openFile}
-                onOpenFolder={() => void explorer.openFolder()}
-              />
-            ) : (
-              activeTab && (
-                <div className="editor-wrapper" ref={editorArea}>
-                  {splitViewEnabled && rightPaneTabId !== null ? (
-                    <SplitView
-                      leftTab={activeTab}
-                      rightTab={rightTab}
-                      settings={editorSettings}
-                      onLeftChange={() => noteTabEdit(activeTab.id)}
-                      onLeftCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
-                      onRightChange={() => noteTabEdit(rightPaneTabId)}
-                      onRightCursorChange={(line, column) => noteCaretMove(rightPaneTabId, line, column)}
-                      onLeftEditorReady={becomeFindTarget}
-                    />
-                  ) : (
-                    <TabEditor
-                      tab={activeTab}
-                      settings={editorSettings}
-                      onChange={() => noteTabEdit(activeTab.id)}
-                      onCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
-                      onEditorReady={becomeFindTarget}
-                    />
-                  )}
-                </div>
-              )
-            )}
-            {activeTab && (
-              <ActiveStatusBar
-                tab={activeTab}
-                currentTabs={state.currentTabs}
-                subscribeActivity={state.subscribeActivity}
-                fontSize={fontSize}
-                showMinimap={settings.showMinimap}
-                onZoomIn={actions.zoomIn}
-                onZoomOut={actions.zoomOut}
-                onToggleMinimap={actions.toggleMinimap}
-              />
-            )}
-          </div>
+      )}
+      <TabBar
+        tabs={tabs}
+        activeTabId={activeTabId}
+        onTabClick={(tabId) => {
+          state.setActiveTabId(tabId);
+          focusEditor();
+        }}
+        onTabClose={(tabId) => {
+          void closing.requestCloseTab(tabId);
+          focusEditor();
+        }}
+        onNewTab={actions.newFile}
+        onReorder={state.reorderTabs}
+        onRename={state.renameFile}
+      />
+      <div className="app-main">
+        <FileExplorer
+          folderPath={explorer.openedFolder}
+          onOpenFolder={explorerActions.chooseFolder}
+          onFileSelect={explorerActions.openFile}
+          onClose={explorerActions.close}
+          collapsed={explorer.sidebarCollapsed}
+          width={explorer.sidebarWidth}
+          onWidthChange={explorer.updateSidebarWidth}
+          onResizeEnd={explorerActions.rememberWidth}
+        />
+        <div className="app-content">
+          {activeTab?.externallyModified && (
+            <ExternalChangePrompt
+              tabId={activeTab.id}
+              fileName={activeTab.path === null ? 'Untitled' : fileName(activeTab.path)}
+              onReload={() => state.reloadFileFromDisk(activeTab.id)}
+              onIgnore={() => state.ignoreExternalChange(activeTab.id)}
+            />
+          )}
+          {tabs.length === 0 ? (
+            <WelcomeScreen
+              onNewFile={actions.newFile}
+              onOpenFile={actions.openFile}
+              onOpenFolder={() => void explorer.openFolder()}
+            />
+          ) : (
+            activeTab && (
+              <div className="editor-wrapper" ref={editorArea}>
+                {splitViewEnabled && rightPaneTabId !== null ? (
+                  <SplitView
+                    leftTab={activeTab}
+                    rightTab={rightTab}
+                    settings={editorSettings}
+                    onLeftChange={() => noteTabEdit(activeTab.id)}
+                    onLeftCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
+                    onRightChange={() => noteTabEdit(rightPaneTabId)}
+                    onRightCursorChange={(line, column) => noteCaretMove(rightPaneTabId, line, column)}
+                    onLeftEditorReady={becomeFindTarget}
+                  />
+                ) : (
+                  <TabEditor
+                    tab={activeTab}
+                    settings={editorSettings}
+                    onChange={() => noteTabEdit(activeTab.id)}
+                    onCursorChange={(line, column) => noteCaretMove(activeTab.id, line, column)}
+                    onEditorReady={becomeFindTarget}
+                  />
+                )}
+              </div>
+            )
+          )}
+          {activeTab && (
+            <ActiveStatusBar
+              tab={activeTab}
+              currentTabs={state.currentTabs}
+              subscribeActivity={state.subscribeActivity}
+              fontSize={fontSize}
+              showMinimap={settings.showMinimap}
+              onZoomIn={actions.zoomIn}
+              onZoomOut={actions.zoomOut}
+              onToggleMinimap={actions.toggleMinimap}
+            />
+          )}
         </div>
+      </div>
+      {/* Where the focus goes once a dialog or the palette closes. */}
+      <FocusReturnContext value={focusBack}>
         <GoToLineDialog
           isOpen={goToLineOpen}
           onClose={() => setGoToLineOpen(false)}
@@ -363,16 +364,16 @@ export function App() {
         />
         <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
         <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
-        {fileDragActive && (
-          <div className="drag-overlay">
-            <div className="drag-overlay-content">
-              <div className="drag-overlay-icon">📁</div>
-              <div className="drag-overlay-text">Drop files to open</div>
-            </div>
+      </FocusReturnContext>
+      {fileDragActive && (
+        <div className="drag-overlay">
+          <div className="drag-overlay-content">
+            <div className="drag-overlay-icon">📁</div>
+            <div className="drag-overlay-text">Drop files to open</div>
           </div>
-        )}
-        <ToastContainer />
-      </div>
-    </FocusReturnContext>
+        </div>
+      )}
+      <ToastContainer />
+    </div>
   );
 }
