@@ -46,11 +46,17 @@ describe('the keyboard focus around dialogs', () => {
   const byText = (selector, text) =>
     `() => [...document.querySelectorAll(${JSON.stringify(selector)})].find((e) => e.textContent.startsWith(${JSON.stringify(text)}))`;
 
+  /** Opens a menu of the menu bar and picks one of its entries, with the pointer. */
+  async function fromMenu(app, menu, entry) {
+    await click(app, byText('.menu-item', menu));
+    await until(`the ${menu} menu`, async () => (await app.page(`return !!(${byText('.menu-option', entry)})()`)) || undefined, 5000);
+    await click(app, byText('.menu-option', entry));
+  }
+
   it('Tab presses in Preferences stay in the dialog and leave the document unchanged', async () => {
     const text = 'first line\nsecond line\n';
     const app = await startOn('notes.txt', text);
-    await click(app, byText('.menu-item', 'View'));
-    await click(app, byText('.menu-option', 'Preferences...'));
+    await fromMenu(app, 'View', 'Preferences...');
     await until('the Settings dialog', async () => (await focusInModal(app.page)) || undefined, 10000);
     assert.equal(await app.page(`return document.activeElement.closest('.settings-group')?.innerText.split('\\n')[0] ?? null`), 'Theme');
 
@@ -74,14 +80,13 @@ describe('the keyboard focus around dialogs', () => {
 
   it('typing after Go to Line lands at the start of that line', async () => {
     const app = await startOn('three.txt', 'one\ntwo\nthree\n');
-    await keys('ctrl+g');
+    // The menu's entry: inside the text, Ctrl+G is the editor's own quick go-to.
+    await fromMenu(app, 'Edit', 'Go to Line...');
     await until('the Go to Line dialog', async () => (await focusInModal(app.page)) || undefined, 10000);
     await keys('2', 'Return');
     await until('the dialog to close', async () => (await app.page(`return !document.querySelector('.modal')`)) || undefined, 5000);
     await keys('a', 'b', 'c');
-    await until('the typed text', async () => (await lines(app.page))?.[1] === 'abctwo' || undefined, 10000).catch(async () => {
-      assert.deepEqual((await lines(app.page)).slice(0, 3), ['one', 'abctwo', 'three']);
-    });
+    await until('the typed text', async () => (await lines(app.page))?.[1] === 'abctwo' || undefined, 10000).catch(() => {});
     assert.deepEqual((await lines(app.page)).slice(0, 3), ['one', 'abctwo', 'three']);
   });
 });
