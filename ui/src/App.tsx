@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { FocusReturnContext, restoreFocus, type FocusReturn } from './common/modalFocus';
 import { fileName } from './common/paths';
 import { GoToLineDialog } from './dialogs/GoToLineDialog';
 import { SaveChangesDialog } from './dialogs/SaveChangesDialog';
@@ -54,7 +55,12 @@ export function App() {
     rightPaneTabId,
   } = state;
   const explorer = useFileExplorer(settings.openedFolder, isLoading ? null : settings);
-  const closing = useCloseQuestions({ currentTabs: state.currentTabs, saveFile, closeTab: state.closeTab });
+  const closing = useCloseQuestions({
+    currentTabs: state.currentTabs,
+    saveFile,
+    saveFileQuietly: state.saveFileQuietly,
+    closeTab: state.closeTab,
+  });
 
   const [goToLineOpen, setGoToLineOpen] = useState(false);
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -64,6 +70,7 @@ export function App() {
   const [fileDragActive, setFileDragActive] = useState(false);
   // The single panel's editor, or the left pane's: the one Find and Replace act on.
   const findTarget = useRef<CodeEditor | null>(null);
+  const editorArea = useRef<HTMLDivElement>(null);
 
   // A stored size or delay of zero or less counts as unset.
   const fontSize = effectiveFontSize(settings.fontSize);
@@ -82,6 +89,16 @@ export function App() {
     editor.onDidDispose(() => {
       if (findTarget.current === editor) findTarget.current = null;
     });
+  };
+
+  /** Typing goes into the text again: the editor shown (the left pane's in a split) takes the focus. */
+  const focusEditor = () => findTarget.current?.focus();
+
+  // After a dialog or the palette: back to the pane that had the focus, else to the editor shown.
+  const focusBack: FocusReturn = (before) => {
+    if (before instanceof HTMLElement && before.isConnected && editorArea.current?.contains(before)) before.focus();
+    else if (findTarget.current) focusEditor();
+    else restoreFocus(before);
   };
 
   const rightTab = rightPaneTabId === null ? null : (tabs.find((tab) => tab.id === rightPaneTabId) ?? null);
@@ -248,8 +265,14 @@ export function App() {
       <TabBar
         tabs={tabs}
         activeTabId={activeTabId}
-        onTabClick={state.setActiveTabId}
-        onTabClose={closing.requestCloseTab}
+        onTabClick={(tabId) => {
+          state.setActiveTabId(tabId);
+          focusEditor();
+        }}
+        onTabClose={(tabId) => {
+          void closing.requestCloseTab(tabId);
+          focusEditor();
+        }}
         onNewTab={actions.newFile}
         onReorder={state.reorderTabs}
         onRename={state.renameFile}
@@ -282,7 +305,7 @@ export function App() {
             />
           ) : (
             activeTab && (
-              <div className="editor-wrapper">
+              <div className="editor-wrapper" ref={editorArea}>
                 {splitViewEnabled && rightPaneTabId !== null ? (
                   <SplitView
                     leftTab={activeTab}
@@ -320,26 +343,29 @@ export function App() {
           )}
         </div>
       </div>
-      <GoToLineDialog
-        isOpen={goToLineOpen}
-        onClose={() => setGoToLineOpen(false)}
-        onGoToLine={goToLine}
-        maxLine={maxLine}
-      />
-      <SettingsDialog
-        isOpen={settingsOpen}
-        onClose={() => setSettingsOpen(false)}
-        settings={settings}
-        onSave={(values) => void updateSettings(values)}
-      />
-      <KeybindingsDialog
-        isOpen={shortcutsOpen}
-        onClose={() => setShortcutsOpen(false)}
-        keybindings={settings.keybindings}
-        onSave={(keybindings) => void updateSettings({ keybindings })}
-      />
-      <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
-      <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
+      {/* Where the focus goes once a dialog or the palette closes. */}
+      <FocusReturnContext value={focusBack}>
+        <GoToLineDialog
+          isOpen={goToLineOpen}
+          onClose={() => setGoToLineOpen(false)}
+          onGoToLine={goToLine}
+          maxLine={maxLine}
+        />
+        <SettingsDialog
+          isOpen={settingsOpen}
+          onClose={() => setSettingsOpen(false)}
+          settings={settings}
+          onSave={(values) => void updateSettings(values)}
+        />
+        <KeybindingsDialog
+          isOpen={shortcutsOpen}
+          onClose={() => setShortcutsOpen(false)}
+          keybindings={settings.keybindings}
+          onSave={(keybindings) => void updateSettings({ keybindings })}
+        />
+        <CommandPalette isOpen={paletteOpen} onClose={() => setPaletteOpen(false)} commands={palette} />
+        <SaveChangesDialog question={closing.question} onAnswer={closing.answer} />
+      </FocusReturnContext>
       {fileDragActive && (
         <div className="drag-overlay">
           <div className="drag-overlay-content">

@@ -12,14 +12,9 @@ export interface SaveChangesDialogProps {
 export function SaveChangesDialog({ question, onAnswer }: SaveChangesDialogProps) {
   const saveButton = useRef<HTMLButtonElement>(null);
 
-  // Save has the focus while the question shows; the focus then goes back where it was.
+  // Save has the focus as the question shows.
   useEffect(() => {
-    if (!question) return;
-    const before = document.activeElement;
-    saveButton.current?.focus();
-    return () => {
-      if (before instanceof HTMLElement && before.isConnected) before.focus();
-    };
+    if (question) saveButton.current?.focus();
   }, [question]);
 
   if (!question) return null;
@@ -32,8 +27,10 @@ export function SaveChangesDialog({ question, onAnswer }: SaveChangesDialogProps
       event.preventDefault();
       cancel();
     } else if (event.key === 'Enter') {
+      // Enter presses the button that has the focus; with the focus on none of them it means Save.
       event.preventDefault();
-      onAnswer('save');
+      if (event.target instanceof HTMLButtonElement) event.target.click();
+      else onAnswer('save');
     }
   };
 

@@ -1,4 +1,5 @@
-import { type KeyboardEvent, useEffect, useRef, useState } from 'react';
+import { type KeyboardEvent, useRef, useState } from 'react';
+import { useModalFocus } from '../common/modalFocus';
 
 /** One entry of the palette, searched by its label, description and category. */
 export interface PaletteCommand {
@@ -25,6 +26,8 @@ export function CommandPalette({ isOpen, onClose, commands }: CommandPaletteProp
   const [query, setQuery] = useState('');
   const [selected, setSelected] = useState(0);
   const inputRef = useRef<HTMLInputElement>(null);
+  const box = useRef<HTMLDivElement>(null);
+  const keepFocus = useModalFocus(box, isOpen, () => inputRef.current);
 
   // Every opening starts from an empty query.
   const [wasOpen, setWasOpen] = useState(isOpen);
@@ -35,10 +38,6 @@ export function CommandPalette({ isOpen, onClose, commands }: CommandPaletteProp
       setSelected(0);
     }
   }
-
-  useEffect(() => {
-    if (isOpen) inputRef.current?.focus();
-  }, [isOpen]);
 
   if (!isOpen) return null;
 
@@ -73,7 +72,15 @@ export function CommandPalette({ isOpen, onClose, commands }: CommandPaletteProp
 
   return (
     <div className="command-palette-overlay" onClick={onClose}>
-      <div className="command-palette" role="dialog" onClick={(event) => event.stopPropagation()}>
+      <div
+        ref={box}
+        className="command-palette"
+        role="dialog"
+        aria-modal="true"
+        tabIndex={-1}
+        onClick={(event) => event.stopPropagation()}
+        onKeyDown={keepFocus}
+      >
         <input
           ref={inputRef}
           type="text"

@@ -73,7 +73,14 @@ export function SettingsDialog({ isOpen, onClose, settings, onSave }: SettingsDi
   };
 
   return (
-    <Modal className="settings-modal" title={<h3>Settings</h3>} closeGlyph="×" onClose={onClose} closeOnEscape>
+    <Modal
+      className="settings-modal"
+      title={<h3>Settings</h3>}
+      closeGlyph="×"
+      onClose={onClose}
+      closeOnEscape
+      focusFirstControl
+    >
       <div className="settings-tabs">
         {TABS.map(({ id, label }) => (
           <button

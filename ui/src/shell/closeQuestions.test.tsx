@@ -1,7 +1,7 @@
 // Closing a tab or the window with unsaved text asks first, in the page's own dialog.
 
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { resetAppBetweenTests, settle, startApp } from '../test/app';
+import { resetAppBetweenTests, settle, startApp, user } from '../test/app';
 
 vi.mock('../editor/MonacoEditor', async () => ({ MonacoEditor: (await import('../test/fakeMonaco')).FakeEditorComponent }));
 vi.mock('../editor/monacoSetup', async () => (await import('../test/fakeMonaco')).fakeMonacoSetup);
@@ -62,17 +62,44 @@ describe('closing a tab with unsaved text', () => {
     expect(disk.calls('write_file_content')).toEqual([]);
   });
 
-  test.each([
-    ['the Save button', () => fireEvent.click(button('Save'))],
-    ['Enter', () => fireEvent.keyDown(button("Don't Save"), { key: 'Enter' })],
-  ])('%s saves the text, then closes the tab', async (_how, answer) => {
+  test('the Save button saves the text, then closes the tab', async () => {
     const { disk, view } = await startEdited();
     pressCtrlW();
     await screen.findByRole('dialog');
-    act(answer);
+    fireEvent.click(button('Save'));
     await waitFor(() => expect(view.container.querySelector('.welcome-screen')).not.toBeNull());
     expect(disk.files.get(NOTES)?.content).toBe('draft, changed');
     expect(question()).toBeNull();
+  });
+
+  // Tab presses from the question's first focus (Save) to the button; Enter then presses it.
+  test.each([
+    ['Save', 0, 'closed', 'draft, changed'],
+    ["Don't Save", 1, 'closed', 'draft'],
+    ['Cancel', 2, 'kept', 'draft'],
+    ['the close button', 3, 'kept', 'draft'],
+  ])('Enter on %s presses that button', async (_name, tabs, tab, onDisk) => {
+    const { disk, view } = await startEdited();
+    pressCtrlW();
+    await waitFor(() => expect(button('Save')).toHaveFocus());
+    const u = user();
+    for (let press = 0; press < tabs; press++) await u.tab();
+    await u.keyboard('{Enter}');
+    await settle();
+    expect(question()).toBeNull();
+    expect(view.container.querySelectorAll('.tab')).toHaveLength(tab === 'kept' ? 1 : 0);
+    expect(disk.files.get(NOTES)?.content).toBe(onDisk);
+  });
+
+  test('Enter with the focus on no button means Save', async () => {
+    const { disk, view } = await startEdited();
+    pressCtrlW();
+    const dialog = await screen.findByRole('dialog');
+    act(() => dialog.querySelector<HTMLElement>('.save-changes-message')!.click());
+    act(() => dialog.focus());
+    fireEvent.keyDown(dialog, { key: 'Enter' });
+    await waitFor(() => expect(view.container.querySelector('.welcome-screen')).not.toBeNull());
+    expect(disk.files.get(NOTES)?.content).toBe('draft, changed');
   });
 
   test('a save that fails keeps the tab, its text and the reason on screen', async () => {
@@ -194,6 +221,40 @@ describe('closing the window', () => {
     expect(result.disk.files.get(NOTES)?.content).toBe('draft, changed');
     expect(result.disk.files.get('/w/new.txt')?.content).toBe('new words');
     expect(result.disk.calls('write_file_content').map((call) => call.path)).toEqual([NOTES, '/w/new.txt']);
+  });
+
+  test('Save All saves every document it can, names the one that failed, and keeps the window', async () => {
+    const result = await closeWithUnsaved('/w/new.txt');
+    result.disk.host.on('write_file_content', ({ path, content }) => {
+      if (path === NOTES) throw 'Failed to write file: Permission denied (os error 13)';
+      result.disk.files.set(path as string, { content: content as string, modified: 2 });
+      return null;
+    });
+    fireEvent.click(within(result.dialog).getByRole('button', { name: 'Save All' }));
+    await waitFor(() => expect(result.answered()).toBe(true));
+    expect(result.agreed()).toBe(false);
+    expect(result.disk.files.get('/w/new.txt')?.content).toBe('new words');
+    expect(result.disk.files.get(NOTES)?.content).toBe('draft');
+    const errors = [...document.querySelectorAll('.toast-error')].map((toast) => toast.textContent);
+    expect(errors).toEqual(['❌Failed to save notes.txt: Failed to write file: Permission denied (os error 13)✕']);
+    expect(result.view.container.querySelectorAll('.tab .dirty-indicator')).toHaveLength(1);
+    expect(result.view.container.querySelector('.tab .dirty-indicator')!.parentElement).toHaveTextContent('notes.txt');
+  });
+
+  test('Save All names each document that failed, in one notification', async () => {
+    const result = await closeWithUnsaved('/w/new.txt');
+    result.disk.host.on('write_file_content', ({ path }) => {
+      throw path === NOTES ? 'Failed to write file: Permission denied (os error 13)' : 'Failed to write file: No space left on device (os error 28)';
+    });
+    fireEvent.click(within(result.dialog).getByRole('button', { name: 'Save All' }));
+    await waitFor(() => expect(result.answered()).toBe(true));
+    expect(result.agreed()).toBe(false);
+    expect(result.disk.calls('write_file_content').map((call) => call.path)).toEqual([NOTES, '/w/new.txt']);
+    const errors = [...document.querySelectorAll('.toast-error .toast-message')].map((toast) => toast.textContent);
+    expect(errors).toEqual([
+      'Failed to save notes.txt: Failed to write file: Permission denied (os error 13); ' +
+        'Untitled-1: Failed to write file: No space left on device (os error 28)',
+    ]);
   });
 
   test('Save All keeps the window when a save dialog is cancelled', async () => {

@@ -5,6 +5,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { currentTabText } from '../editor/tabModels';
 import { onCloseRequested } from '../framework';
 import type { Tab } from '../tabs/tab';
+import type { SaveOutcome } from '../tabs/useFileOperations';
+import { toastManager } from './toastManager';
 
 export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';
 
@@ -25,11 +27,13 @@ export interface CloseQuestionsInput {
   currentTabs: () => readonly Tab[];
   /** The tab's normal save; true once its text is on disk. */
   saveFile: (tabId: string) => Promise<boolean>;
+  /** The same save without a notification of its own; says why it failed. */
+  saveFileQuietly: (tabId: string) => Promise<SaveOutcome>;
   /** Closes the tab without a question. */
   closeTab: (tabId: string) => void;
 }
 
-export function useCloseQuestions({ currentTabs, saveFile, closeTab }: CloseQuestionsInput) {
+export function useCloseQuestions({ currentTabs, saveFile, saveFileQuietly, closeTab }: CloseQuestionsInput) {
   const [question, setQuestion] = useState<SaveChangesQuestion | null>(null);
   const waiting = useRef<((answer: SaveChangesAnswer) => void) | null>(null);
 
@@ -72,11 +76,20 @@ export function useCloseQuestions({ currentTabs, saveFile, closeTab }: CloseQues
     if (unsaved.length === 0) return true;
     return ask({ names: unsaved.map((tab) => tab.title), forWindow: true }).then(async (reply) => {
       if (reply !== 'save') return reply === 'discard';
-      // A save that fails or whose dialog is cancelled keeps the window and every text.
-      for (const tab of unsaved) if (!(await saveFile(tab.id))) return false;
-      return true;
+      // Every document is tried: one that cannot be saved keeps the window, but not the next one
+      // from being saved. The failures are named together, each with its reason.
+      let allSaved = true;
+      const failures: string[] = [];
+      for (const tab of unsaved) {
+        const outcome = await saveFileQuietly(tab.id);
+        if (outcome.saved) continue;
+        allSaved = false;
+        if (outcome.failure !== null) failures.push(`${tab.title}: ${outcome.failure}`);
+      }
+      if (failures.length > 0) toastManager.showError(`Failed to save ${failures.join('; ')}`);
+      return allSaved;
     });
-  }, [currentTabs, saveFile, ask]);
+  }, [currentTabs, saveFileQuietly, ask]);
 
   useEffect(() => onCloseRequested(askBeforeWindowCloses), [askBeforeWindowCloses]);
 

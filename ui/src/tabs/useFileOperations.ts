@@ -74,9 +74,16 @@ function invalidNameReason(name: string): string | null {
 /** What a finished save put on disk, or null when it wrote nothing (cancelled or failed). */
 type Written = { path: string; text: string } | null;
 
+/** How a save ended: on disk, or not, with the reason when it failed (none when its dialog was cancelled). */
+export type SaveOutcome = { saved: true } | { saved: false; failure: string | null };
+
 /** One save of a tab, running or waiting for the one before it to finish. */
 interface SaveRun {
   askForPath: boolean;
+  /** The caller names the failure itself; the save shows no notification of its own. */
+  quiet: boolean;
+  /** Why it wrote nothing, once it failed. */
+  failure: string | null;
   started: boolean;
   /** While its save dialog is open, a further request joins this save instead of following it. */
   inDialog: boolean;
@@ -175,7 +182,8 @@ export function useFileOperations(input: FileOperationsInput) {
       let path = previousPath;
       const failed = (action: string, reason: string): Written => {
         console.error(`${action}:`, reason);
-        toastManager.showError('Failed to save file', failureText(action, reason));
+        run.failure = failureText(action, reason);
+        if (!run.quiet) toastManager.showError('Failed to save file', run.failure);
         return null;
       };
       if (askForPath || path === null) {
@@ -219,17 +227,19 @@ export function useFileOperations(input: FileOperationsInput) {
    * dialog is open joins that save (it writes the text as it is once the dialog closes); one made
    * while a save writes follows it, and writes again when the text is not what that save wrote. A
    * request that finds another already waiting joins it, unless it asks for a dialog the waiting
-   * one does not show. Resolves true when the text has reached the disk.
+   * one does not show. Resolves with whether the text has reached the disk.
    */
   const save = useCallback(
-    (tabId: string, askForPath: boolean): Promise<boolean> => {
+    (tabId: string, askForPath: boolean, quiet: boolean): Promise<SaveOutcome> => {
+      const outcome = (run: SaveRun) =>
+        run.written.then((written): SaveOutcome => (written !== null ? { saved: true } : { saved: false, failure: run.failure }));
       const runs = saveRuns.current.get(tabId) ?? [];
       const last = runs.at(-1);
       const joins = last && (last.started ? last.inDialog : !askForPath || last.askForPath);
-      if (last && joins) return last.written.then((written) => written !== null);
-      if (!last && !findTab(tabId)) return Promise.resolve(false);
+      if (last && joins) return outcome(last);
+      if (!last && !findTab(tabId)) return Promise.resolve({ saved: false, failure: null });
 
-      const run: SaveRun = { askForPath, started: false, inDialog: false, written: Promise.resolve(null) };
+      const run: SaveRun = { askForPath, quiet, failure: null, started: false, inDialog: false, written: Promise.resolve(null) };
       const start = (previous?: Written) => {
         run.started = true;
         return writeTab(tabId, askForPath, run, previous);
@@ -242,13 +252,15 @@ export function useFileOperations(input: FileOperationsInput) {
         if (runs.length === 0 && saveRuns.current.get(tabId) === runs) saveRuns.current.delete(tabId);
       };
       run.written.then(finished, finished);
-      return run.written.then((written) => written !== null);
+      return outcome(run);
     },
     [findTab, writeTab],
   );
 
-  const saveFile = useCallback((tabId: string) => save(tabId, false), [save]);
-  const saveFileAs = useCallback((tabId: string) => save(tabId, true), [save]);
+  const saveFile = useCallback((tabId: string) => save(tabId, false, false).then((done) => done.saved), [save]);
+  const saveFileAs = useCallback((tabId: string) => save(tabId, true, false).then((done) => done.saved), [save]);
+  /** A plain save that leaves naming its failure to the caller. */
+  const saveFileQuietly = useCallback((tabId: string) => save(tabId, false, true), [save]);
 
   /** Replaces the text with the file's, unsaved edits included. Fails with what stopped it. */
   const reloadFileFromDisk = useCallback(
@@ -307,7 +319,7 @@ export function useFileOperations(input: FileOperationsInput) {
   );
 
   return useMemo(
-    () => ({ openFile, openFileFromDialog, saveFile, saveFileAs, reloadFileFromDisk, renameFile }),
-    [openFile, openFileFromDialog, saveFile, saveFileAs, reloadFileFromDisk, renameFile],
+    () => ({ openFile, openFileFromDialog, saveFile, saveFileAs, saveFileQuietly, reloadFileFromDisk, renameFile }),
+    [openFile, openFileFromDialog, saveFile, saveFileAs, saveFileQuietly, reloadFileFromDisk, renameFile],
   );
 }

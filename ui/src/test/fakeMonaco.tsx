@@ -106,6 +106,8 @@ export class FakeEditor {
   triggered: string[] = [];
   focused = false;
   disposed = false;
+  /** Where typing lands, like the real editor's hidden text area; focusing the editor focuses it. */
+  input: HTMLElement | null = null;
   private cursorListeners: Listener<{ position: Position }>[] = [];
   private contentListeners: Listener<unknown>[] = [];
   private disposeListeners: (() => void)[] = [];
@@ -143,6 +145,11 @@ export class FakeEditor {
   }
   focus() {
     this.focused = true;
+    this.input?.focus();
+  }
+  /** Whether keys pressed now would go into this editor's text. */
+  hasTextFocus() {
+    return this.input !== null && document.activeElement === this.input;
   }
   trigger(_source: string, handlerId: string) {
     this.triggered.push(handlerId);
@@ -201,16 +208,22 @@ interface FakeEditorComponentProps {
 /** Stands in for the editor component: makes one editor, without a text model, and hands it over. */
 export function FakeEditorComponent({ theme, options, beforeMount, onMount }: FakeEditorComponentProps) {
   const editor = useRef<FakeEditor | null>(null);
+  const input = useRef<HTMLTextAreaElement>(null);
   useLayoutEffect(() => {
     beforeMount?.(fakeApi);
     editor.current = new FakeEditor(null);
+    editor.current.input = input.current;
     onMount?.(editor.current, fakeApi);
     return () => editor.current?.dispose();
     // Created once, like the real component.
   }, []);
   fakeApi.theme = theme ?? '';
   fakeApi.options = options ?? {};
-  return <div data-testid="monaco" />;
+  return (
+    <div data-testid="monaco">
+      <textarea ref={input} aria-label="Editor text" />
+    </div>
+  );
 }
 
 /** The editor set-up as the page tests take it: no language services, every text under its own language. */
