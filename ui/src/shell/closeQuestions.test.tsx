@@ -257,6 +257,25 @@ describe('closing the window', () => {
     ]);
   });
 
+  test('Save All leaves a read-only document alone, names it, and keeps the window', async () => {
+    // Opened read-only for its NUL byte, then changed by the editor (as a user who turned it off
+    // and on again would have).
+    const app = await startApp({ [NOTES]: { content: 'dra\u0000ft', modified: 1 } }, { session: [{ path: NOTES }] });
+    await waitFor(() => expect(app.view.container.querySelector('.editor-panel')).not.toBeNull());
+    act(() => app.editor().type('dra\u0000ft, changed', { lineNumber: 1, column: 16 }));
+    let agreed: boolean | undefined;
+    act(() => {
+      void app.disk.host.requestClose().then((value) => {
+        agreed = value;
+      });
+    });
+    fireEvent.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Save All' }));
+    await waitFor(() => expect(agreed).toBe(false));
+    expect(app.disk.calls('write_file_content')).toEqual([]);
+    const errors = [...document.querySelectorAll('.toast-error .toast-message')].map((toast) => toast.textContent);
+    expect(errors).toEqual(['Failed to save notes.txt: the document is read-only. Turn off Read-Only to save it.']);
+  });
+
   test('Save All keeps the window when a save dialog is cancelled', async () => {
     const result = await closeWithUnsaved(null);
     fireEvent.click(within(result.dialog).getByRole('button', { name: 'Save All' }));

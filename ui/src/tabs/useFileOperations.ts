@@ -174,7 +174,8 @@ export function useFileOperations(input: FileOperationsInput) {
       // A plain save leaves a read-only document's file alone, so that one the text cannot
       // hold (an image) is not rewritten by a bare Ctrl+S; Save As writes where the user says.
       if (!askForPath && tab.path !== null && tab.isReadOnly) {
-        toastManager.showWarning(`Not saved: ${fileName(tab.path)} is read-only. Turn off Read-Only to save it.`);
+        run.failure = 'the document is read-only. Turn off Read-Only to save it.';
+        if (!run.quiet) toastManager.showWarning(`Not saved: ${fileName(tab.path)} is read-only. Turn off Read-Only to save it.`);
         return null;
       }
       if (!askForPath && previous && previous.path === tab.path && previous.text === currentTabText(tab)) return previous;
