@@ -46,6 +46,13 @@ describe('the frame', () => {
     expect(screen.getByText('Ln 1, Col 12')).toBeInTheDocument();
   });
 
+  test('a caret restored beyond the end of a file shows in the status bar where it really stands', async () => {
+    const files = { '/d/two.txt': { content: 'first line\n', modified: 1 } };
+    const { editor } = await startApp(files, { session: [{ path: '/d/two.txt', cursor_line: 5, cursor_column: 40 }] });
+    expect(editor().position).toEqual({ lineNumber: 2, column: 1 });
+    expect(screen.getByText('Ln 2, Col 1')).toBeInTheDocument();
+  });
+
   test('with no tab the welcome screen shows, without editor or status bar', async () => {
     const { view, titles } = await startApp();
     keyDown('w');

@@ -14,6 +14,7 @@ vi.mock('./monacoSetup', () => ({
 function panelProps(fields: Partial<EditorPanelProps> = {}): EditorPanelProps {
   return {
     tabId: 'a',
+    documentName: 'notes.txt',
     content: 'alpha',
     language: 'plaintext',
     editorTheme: 'vs-dark',
@@ -42,6 +43,8 @@ function showPanel(fields: Partial<EditorPanelProps> = {}) {
 }
 
 const model = (editor: FakeEditor) => editor.getModel() as FakeModel;
+/** A text of 600 lines, short enough to keep its language; line 500 has room for a caret in column 4. */
+const LONG_TEXT = `${'\n'.repeat(499)}line 500${'\n'.repeat(100)}`;
 
 beforeEach(resetFakeMonaco);
 afterEach(() => releaseClosedTabModels([]));
@@ -49,8 +52,8 @@ afterEach(() => releaseClosedTabModels([]));
 describe('creating the editor', () => {
   test('shows the tab, places its caret without scrolling, hands the editor over and focuses it', () => {
     const onEditorReady = vi.fn();
-    const { editor, props } = showPanel({ content: 'text', language: 'json', cursorLine: 500, cursorColumn: 3, onEditorReady });
-    expect(model(editor).getValue()).toBe('text');
+    const { editor, props } = showPanel({ content: LONG_TEXT, language: 'json', cursorLine: 500, cursorColumn: 3, onEditorReady });
+    expect(model(editor).getValue()).toBe(LONG_TEXT);
     expect(model(editor).getLanguageId()).toBe('json');
     expect(editor.position).toEqual({ lineNumber: 500, column: 3 });
     expect(editor.revealedLines).toEqual([]);
@@ -117,7 +120,7 @@ describe('edits', () => {
 
 describe('the caret follows the tab', () => {
   test('a new stored position moves the caret and scrolls it into view', () => {
-    const { editor, show } = showPanel();
+    const { editor, show } = showPanel({ content: LONG_TEXT });
     show({ cursorLine: 120, cursorColumn: 1 });
     expect(editor.position).toEqual({ lineNumber: 120, column: 1 });
     expect(editor.revealedLines).toEqual([120]);
@@ -164,9 +167,9 @@ describe('the caret follows the tab', () => {
 
 describe('switching tabs in one panel', () => {
   test("shows the other tab's text and caret and reports nothing for either tab", () => {
-    const { editor, props, show } = showPanel({ tabId: 'a', content: 'alpha', cursorLine: 2, cursorColumn: 2 });
-    show({ tabId: 'b', content: 'beta', language: 'markdown', cursorLine: 500, cursorColumn: 4 });
-    expect(model(editor).getValue()).toBe('beta');
+    const { editor, props, show } = showPanel({ tabId: 'a', content: 'alpha\nbeta', cursorLine: 2, cursorColumn: 2 });
+    show({ tabId: 'b', content: LONG_TEXT, language: 'markdown', cursorLine: 500, cursorColumn: 4 });
+    expect(model(editor).getValue()).toBe(LONG_TEXT);
     expect(model(editor).getLanguageId()).toBe('markdown');
     expect(editor.position).toEqual({ lineNumber: 500, column: 4 });
     expect(editor.revealedLines).toEqual([500]);
@@ -224,4 +227,83 @@ test("a closed tab's model is freed; open tabs keep theirs", () => {
   releaseClosedTabModels(['b']);
   expect(modelA.disposed).toBe(true);
   expect(model(editor).disposed).toBe(false);
+});
+
+describe('a caret beyond the end of the text', () => {
+  // Two lines, the second empty: the last place there is, is line 2, column 1.
+  const TWO_LINES = 'first line\n';
+
+  test('restored when the editor is made: the tab takes the place the caret really has', () => {
+    const { editor, props } = showPanel({ content: TWO_LINES, cursorLine: 5, cursorColumn: 40 });
+    expect(editor.position).toEqual({ lineNumber: 2, column: 1 });
+    expect(props.onCursorChange).toHaveBeenLastCalledWith(2, 1);
+    expect(props.onChange).not.toHaveBeenCalled();
+  });
+
+  test('kept by a tab shown in place of another: that tab takes it, the other keeps its own', () => {
+    const onCursorChange = vi.fn();
+    const { editor, show } = showPanel({ tabId: 'a', content: 'alpha', onCursorChange });
+    const onSecondCursorChange = vi.fn();
+    show({ tabId: 'b', content: TWO_LINES, cursorLine: 5, cursorColumn: 40, onCursorChange: onSecondCursorChange });
+    expect(editor.position).toEqual({ lineNumber: 2, column: 1 });
+    expect(editor.revealedLines).toEqual([2]);
+    expect(onSecondCursorChange).toHaveBeenCalledWith(2, 1);
+    expect(onCursorChange).not.toHaveBeenCalled();
+  });
+
+  test('asked for while the caret already stands at the end: the tab still takes the end', () => {
+    const { editor, props, show } = showPanel({ content: TWO_LINES });
+    editor.moveCaret({ lineNumber: 2, column: 1 });
+    vi.mocked(props.onCursorChange).mockClear();
+    show({ cursorLine: 9, cursorColumn: 1 });
+    expect(editor.position).toEqual({ lineNumber: 2, column: 1 });
+    expect(props.onCursorChange).toHaveBeenCalledWith(2, 1);
+  });
+
+  test('a caret inside the text is not reported back', () => {
+    const { props } = showPanel({ content: TWO_LINES, cursorLine: 1, cursorColumn: 6 });
+    expect(props.onCursorChange).not.toHaveBeenCalled();
+  });
+});
+
+describe('a tab saved under a new name or renamed', () => {
+  test('both panes on it take the model of the new name, the caret and text kept, nothing reported', () => {
+    const left = showPanel({ tabId: 'same', documentName: 'Untitled-1', content: 'one\ntwo' });
+    const right = showPanel({ tabId: 'same', documentName: 'Untitled-1', content: 'one\ntwo' });
+    const before = model(left.editor);
+    right.editor.type('one\ntwo!', { lineNumber: 2, column: 5 });
+    for (const pane of [left, right]) {
+      vi.mocked(pane.props.onChange).mockClear();
+      vi.mocked(pane.props.onCursorChange).mockClear();
+    }
+
+    left.show({ documentName: 'App.tsx', language: 'typescript', cursorLine: 2, cursorColumn: 5 });
+    right.show({ documentName: 'App.tsx', language: 'typescript', cursorLine: 2, cursorColumn: 5 });
+
+    const after = model(left.editor);
+    expect(String(after.uri)).toBe('inmemory://tab/same/App.tsx');
+    expect(model(right.editor)).toBe(after);
+    expect(after.getValue()).toBe('one\ntwo!');
+    expect(after.getLanguageId()).toBe('typescript');
+    expect(before.disposed).toBe(true);
+    expect(left.editor.position).toEqual({ lineNumber: 2, column: 5 });
+    expect(right.editor.position).toEqual({ lineNumber: 2, column: 5 });
+    for (const pane of [left, right]) {
+      expect(pane.props.onChange).not.toHaveBeenCalled();
+      expect(pane.props.onCursorChange).not.toHaveBeenCalled();
+    }
+    // Typing goes on in the new model.
+    right.editor.type('one\ntwo!?', { lineNumber: 2, column: 6 });
+    expect(right.props.onChange).toHaveBeenCalledTimes(1);
+    expect(currentTabText({ id: 'same', content: 'one\ntwo' })).toBe('one\ntwo!?');
+  });
+
+  test('a tab renamed while another is shown is shown under its new name with its edits', () => {
+    const { editor, show } = showPanel({ tabId: 'a', documentName: 'old.ts', content: 'alpha' });
+    editor.type('alpha, edited', { lineNumber: 1, column: 14 });
+    show({ tabId: 'b', documentName: 'b.txt', content: 'beta' });
+    show({ tabId: 'a', documentName: 'new.tsx', content: 'alpha' });
+    expect(String(model(editor).uri)).toBe('inmemory://tab/a/new.tsx');
+    expect(model(editor).getValue()).toBe('alpha, edited');
+  });
 });

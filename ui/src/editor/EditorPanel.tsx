@@ -3,7 +3,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import type { EditorApi } from './monacoApi';
 import { MonacoEditor, type CodeEditor } from './MonacoEditor';
 import { configureLanguageServices, editorLanguageFor } from './monacoSetup';
-import { isBeingReplaced, modelForTab, onModelTextReplaced, shareCaret } from './tabModels';
+import { isBeingReplaced, modelForTab, onModelRenamed, onModelTextReplaced, shareCaret } from './tabModels';
 
 export type { CodeEditor };
 type Api = EditorApi;
@@ -11,6 +11,8 @@ type Api = EditorApi;
 export interface EditorPanelProps {
   /** The tab shown; each tab has its own text model and undo history. */
   tabId: string;
+  /** The name the tab's model ends in (`documentName`); a new name gives the tab a new model. */
+  documentName: string;
   /** The text a tab's model starts from when the tab is first shown; later texts reach the model directly. */
   content: string;
   language: string;
@@ -37,6 +39,7 @@ export interface EditorPanelProps {
 export function EditorPanel(props: EditorPanelProps) {
   const {
     tabId,
+    documentName,
     language,
     editorTheme,
     fontSize,
@@ -60,6 +63,7 @@ export function EditorPanel(props: EditorPanelProps) {
   // Set while the panel itself moves the caret to show another tab; those moves are not the user's.
   const switchingTabs = useRef(false);
   const shownTabId = useRef<string | null>(null);
+  const shownName = useRef<string | null>(null);
   // The caret this editor last took from its tab or reported to it. A different caret in the
   // props was set from outside (Go to Line), and the editor follows it. The tab's caret is not
   // rendered at every key press, so the props alone cannot tell that it changed.
@@ -91,18 +95,41 @@ export function EditorPanel(props: EditorPanelProps) {
   /** Shows the latest props' tab in the editor, its text and caret as the tab holds them. */
   function showTab(editor: CodeEditor, api: Api, reveal: boolean) {
     const tab = latest.current;
-    const model = modelForTab(api, tab.tabId, tab.content, editorLanguageFor(api, tab.language, tab.content.length));
+    const language = editorLanguageFor(api, tab.language, tab.content.length);
+    const model = modelForTab(api, tab.tabId, tab.documentName, tab.content, language);
     switchingTabs.current = true;
     shownTabId.current = tab.tabId;
+    shownName.current = tab.documentName;
     knownCaret.current = { line: tab.cursorLine, column: tab.cursorColumn };
     try {
       editor.setModel(model);
       api.editor.setModelLanguage(model, editorLanguageFor(api, tab.language, model.getValueLength()));
       editor.setPosition({ lineNumber: tab.cursorLine, column: tab.cursorColumn });
-      if (reveal) editor.revealLineInCenterIfOutsideViewport(tab.cursorLine);
     } finally {
       switchingTabs.current = false;
     }
+    takeEditorsCaret(editor);
+    if (reveal) editor.revealLineInCenterIfOutsideViewport(knownCaret.current.line);
+  }
+
+  /** Puts the caret where the tab keeps it, without scrolling. */
+  function placeCaret(editor: CodeEditor, line: number, column: number) {
+    knownCaret.current = { line, column };
+    editor.setPosition({ lineNumber: line, column });
+    takeEditorsCaret(editor);
+  }
+
+  /**
+   * A place beyond the text (a caret restored into a file that has since become shorter) is
+   * moved by the editor to the nearest place there is, and such a move may go unreported: the
+   * tab takes the place the caret really has.
+   */
+  function takeEditorsCaret(editor: CodeEditor) {
+    const at = editor.getPosition();
+    const known = knownCaret.current;
+    if (!at || (at.lineNumber === known.line && at.column === known.column)) return;
+    knownCaret.current = { line: at.lineNumber, column: at.column };
+    latest.current.onCursorChange(at.lineNumber, at.column);
   }
 
   function handleMount(editor: CodeEditor, api: Api) {
@@ -124,10 +151,17 @@ export function EditorPanel(props: EditorPanelProps) {
     });
     // A replaced text leaves the caret wherever it fell; put it back where the tab keeps it.
     const stopFollowingReplacements = onModelTextReplaced((model) => {
-      if (editor.getModel() !== model) return;
-      editor.setPosition({ lineNumber: latest.current.cursorLine, column: latest.current.cursorColumn });
+      if (editor.getModel() === model) placeCaret(editor, latest.current.cursorLine, latest.current.cursorColumn);
     });
     editor.onDidDispose(stopFollowingReplacements);
+    // The same document under a new name: the caret, selection and scrolling stay as they are.
+    const stopFollowingRenames = onModelRenamed((from, to) => {
+      if (editor.getModel() !== from) return;
+      const view = editor.saveViewState();
+      editor.setModel(to);
+      if (view) editor.restoreViewState(view);
+    });
+    editor.onDidDispose(stopFollowingRenames);
     latest.current.onEditorReady?.(editor);
     editor.focus();
   }
@@ -139,13 +173,18 @@ export function EditorPanel(props: EditorPanelProps) {
     const api = apiRef.current;
     if (!editor || !api) return;
     if (shownTabId.current !== tabId) return showTab(editor, api, true);
+    if (shownName.current !== documentName) {
+      shownName.current = documentName;
+      // Every editor on the tab, this one too, takes the renamed model through `onModelRenamed`.
+      modelForTab(api, tabId, documentName, props.content, editorLanguageFor(api, language, props.content.length));
+    }
     const known = knownCaret.current;
     if (known.line === cursorLine && known.column === cursorColumn) return;
     knownCaret.current = { line: cursorLine, column: cursorColumn };
     const position = editor.getPosition();
     if (!position || (position.lineNumber === cursorLine && position.column === cursorColumn)) return;
-    editor.setPosition({ lineNumber: cursorLine, column: cursorColumn });
-    editor.revealLineInCenterIfOutsideViewport(cursorLine);
+    placeCaret(editor, cursorLine, cursorColumn);
+    editor.revealLineInCenterIfOutsideViewport(knownCaret.current.line);
   });
 
   useEffect(() => {

@@ -2,6 +2,7 @@ import type { EditorSettings } from '../settings/record';
 import type { Tab } from '../tabs/tab';
 import type { CodeEditor } from './EditorPanel';
 import { useEditorPanel } from './loadEditorPanel';
+import { documentName } from './tabModels';
 
 export interface TabEditorProps {
   tab: Tab;
@@ -18,6 +19,7 @@ export function TabEditor({ tab, settings, onChange, onCursorChange, onEditorRea
   return (
     <EditorPanel
       tabId={tab.id}
+      documentName={documentName(tab)}
       content={tab.content}
       language={tab.language}
       isReadOnly={tab.isReadOnly}

@@ -4,38 +4,48 @@ import type * as monaco from 'monaco-editor';
 vi.mock('./monacoApi', () => ({ monaco: {} }));
 
 /** One language's defaults as the editor keeps them: the options last set win. */
-function languageDefaults(diagnostics: monaco.typescript.DiagnosticsOptions) {
+function languageDefaults(diagnostics: monaco.typescript.DiagnosticsOptions, compiler: monaco.typescript.CompilerOptions) {
   let options = diagnostics;
+  let compilerOptions = compiler;
   let eager = false;
+  // Each new set of compiler options restarts the language service.
+  let restarts = 0;
   return {
     getDiagnosticsOptions: () => options,
     setDiagnosticsOptions: (next: monaco.typescript.DiagnosticsOptions) => void (options = next),
+    getCompilerOptions: () => compilerOptions,
+    setCompilerOptions: (next: monaco.typescript.CompilerOptions) => void ((compilerOptions = next), restarts++),
     setEagerModelSync: (value: boolean) => void (eager = value),
     get state() {
-      return { options, eager };
+      return { options, compilerOptions, eager, restarts };
     },
   };
 }
 
-test('TypeScript and JavaScript keep their checks but not the ones about files the editor does not hold', async () => {
+test('TypeScript and JavaScript keep their checks but not the ones about files the editor does not hold, and read JSX', async () => {
   const { configureLanguageServices } = await import('./monacoSetup');
-  const typescriptDefaults = languageDefaults({ noSemanticValidation: false, noSyntaxValidation: false });
-  const javascriptDefaults = languageDefaults({ noSemanticValidation: true, noSyntaxValidation: false });
+  const typescriptDefaults = languageDefaults({ noSemanticValidation: false, noSyntaxValidation: false }, { target: 99 });
+  const javascriptDefaults = languageDefaults({ noSemanticValidation: true, noSyntaxValidation: false }, { allowJs: true });
   const api = {
     json: { jsonDefaults: { setDiagnosticsOptions: vi.fn() } },
-    typescript: { typescriptDefaults, javascriptDefaults },
+    typescript: { typescriptDefaults, javascriptDefaults, JsxEmit: { None: 0, Preserve: 1, React: 2 } },
   } as unknown as typeof monaco;
 
+  // Each panel configures the services again.
   configureLanguageServices(api);
   configureLanguageServices(api);
 
   expect(typescriptDefaults.state).toEqual({
     eager: true,
-    options: { noSemanticValidation: false, noSyntaxValidation: false, diagnosticCodesToIgnore: [2307, 2792] },
+    options: { noSemanticValidation: false, noSyntaxValidation: false, diagnosticCodesToIgnore: [2307, 2792, 6053] },
+    compilerOptions: { target: 99, jsx: 1 },
+    restarts: 1,
   });
   expect(javascriptDefaults.state).toEqual({
     eager: true,
-    options: { noSemanticValidation: true, noSyntaxValidation: false, diagnosticCodesToIgnore: [2307, 2792] },
+    options: { noSemanticValidation: true, noSyntaxValidation: false, diagnosticCodesToIgnore: [2307, 2792, 6053] },
+    compilerOptions: { allowJs: true, jsx: 1 },
+    restarts: 1,
   });
 });
 

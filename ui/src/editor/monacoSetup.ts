@@ -72,10 +72,11 @@ self.MonacoEnvironment = {
 };
 
 /**
- * "Cannot find module" (with and without the module-resolution hint): the editor holds one
- * document, never the files it imports, so these would mark every import of the folder.
+ * "Cannot find module" (with and without the module-resolution hint) and "File not found" (of a
+ * `/// <reference path>`): the editor holds one document, never the files it names, so these
+ * would mark every import and reference of the folder.
  */
-const UNKNOWN_FILE_DIAGNOSTICS = [2307, 2792];
+const UNKNOWN_FILE_DIAGNOSTICS = [2307, 2792, 6053];
 
 /** Language-service settings shared by every editor of the page; applied again for each panel. */
 export function configureLanguageServices(api: EditorApi): void {
@@ -88,6 +89,10 @@ export function configureLanguageServices(api: EditorApi): void {
   for (const defaults of [api.typescript.javascriptDefaults, api.typescript.typescriptDefaults]) {
     defaults.setEagerModelSync(true);
     defaults.setDiagnosticsOptions({ ...defaults.getDiagnosticsOptions(), diagnosticCodesToIgnore: UNKNOWN_FILE_DIAGNOSTICS });
+    // A .tsx or .jsx document holds JSX. The service only checks, never emits, so JSX stays as
+    // written, and no factory (React) need be in scope. New options restart the service, so
+    // options it already has are not given again.
+    const options = defaults.getCompilerOptions();
+    if (options.jsx !== api.typescript.JsxEmit.Preserve) defaults.setCompilerOptions({ ...options, jsx: api.typescript.JsxEmit.Preserve });
   }
 }
-

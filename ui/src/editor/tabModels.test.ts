@@ -3,6 +3,7 @@ import {
   currentTabCounts,
   currentTabLineEnding,
   currentTabText,
+  documentName,
   modelForTab,
   releaseClosedTabModels,
   replaceTabText,
@@ -21,7 +22,7 @@ let opened = 0;
 /** A tab just shown in an editor for the first time. */
 function shownTab(content: string, api: unknown = fakeApi) {
   const tab = { id: `tab-${++opened}`, content, eol: 'LF' as const };
-  const model = modelForTab(api as never, tab.id, content, 'plaintext') as unknown as FakeModel;
+  const model = modelForTab(api as never, tab.id, 'notes.txt', content, 'plaintext') as unknown as FakeModel;
   return { tab, model };
 }
 
@@ -158,4 +159,60 @@ test("a closed tab's model is freed with its text; open tabs keep theirs", () =>
   expect(closed.model.disposed).toBe(true);
   expect(kept.model.disposed).toBe(false);
   expect(currentTabText(closed.tab)).toBe('closed');
+});
+
+describe("a tab's model is named after its document", () => {
+  test.each([
+    ['a React component', '/src/App.tsx', 'App.tsx'],
+    ['a script with JSX', '/src/Button.jsx', 'Button.jsx'],
+    ['declarations', '/types/global.d.ts', 'global.d.ts'],
+    ['a script', 'C:\\src\\main.ts', 'main.ts'],
+    ['JSON', '/data/package.json', 'package.json'],
+    ['a name with a space', '/notes/to do.md', 'to do.md'],
+    ['a path ending in its separator', '/src/', 'untitled'],
+  ])('%s: %s ends in %s', (_case, path, name) => {
+    expect(documentName({ path, title: 'ignored' })).toBe(name);
+    const model = modelForTab(fakeApi as never, 'tab-7', name, 'text', 'plaintext') as unknown as FakeModel;
+    expect(String(model.uri)).toBe(`inmemory://tab/tab-7/${name}`);
+  });
+
+  test('an untitled tab is named by its title', () => {
+    expect(documentName({ path: null, title: 'Untitled-3' })).toBe('Untitled-3');
+  });
+
+  test('two documents of the same name in two tabs are two models', () => {
+    const first = modelForTab(fakeApi as never, 'tab-1', 'index.ts', 'one', 'typescript') as unknown as FakeModel;
+    const second = modelForTab(fakeApi as never, 'tab-2', 'index.ts', 'two', 'typescript') as unknown as FakeModel;
+    expect(String(first.uri)).not.toBe(String(second.uri));
+  });
+});
+
+describe('a tab whose name changes (Save As, rename)', () => {
+  test('gets a new model of the new name with the text as edited; the old one is freed', () => {
+    const { tab, model } = shownTab('draft');
+    model.setText('draft, edited');
+    const renamed = modelForTab(fakeApi as never, tab.id, 'App.tsx', 'draft', 'plaintext') as unknown as FakeModel;
+    expect(renamed).not.toBe(model);
+    expect(String(renamed.uri)).toBe(`inmemory://tab/${tab.id}/App.tsx`);
+    expect(renamed.value).toBe('draft, edited');
+    expect(renamed.languageId).toBe('plaintext');
+    expect(model.disposed).toBe(true);
+    expect(currentTabText(tab)).toBe('draft, edited');
+    // The undo history starts at the rename: nothing before it can come back.
+    expect(renamed.history).toEqual(['draft, edited']);
+  });
+
+  test('keeps a text it never edited exactly as it was given, line ends and all', () => {
+    const { tab } = shownTab('one\r\ntwo\nthree', lineFeedApi);
+    const withLabel = { ...tab, eol: 'CRLF' as const };
+    modelForTab(lineFeedApi as never, tab.id, 'renamed.txt', tab.content, 'plaintext');
+    expect(currentTabText(withLabel)).toBe('one\r\ntwo\nthree');
+    expect(currentTabLineEnding(withLabel)).toBe('CRLF');
+  });
+
+  test('the same name keeps the same model', () => {
+    const { tab, model } = shownTab('kept');
+    expect(modelForTab(fakeApi as never, tab.id, 'notes.txt', 'kept', 'plaintext')).toBe(model);
+    expect(fakeApi.models).toEqual([model]);
+  });
 });

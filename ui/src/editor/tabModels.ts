@@ -2,11 +2,16 @@
 // own undo history, so undo in one document never brings back another document's text, and a
 // tab shown in both panes is one document edited from two places.
 //
+// A model is named after its document (inmemory://tab/<tab id>/<file name>): the script
+// language service decides from the name's ending whether a text holds JSX (.tsx, .jsx) or
+// declarations only (.d.ts). The tab id keeps two documents of the same name apart.
+//
 // While the user types, the model alone holds the text: a key press copies, compares and counts
 // nothing of the whole document. The tab's record keeps the text it was last given (opened,
 // reloaded, replaced by a tool); whatever needs the text as edited asks `currentTabText`.
 
 import type * as Monaco from 'monaco-editor';
+import { fileName } from '../common/paths';
 import type { LineEnding, Tab } from '../tabs/tab';
 import type { EditorApi } from './monacoApi';
 import { textStats } from './textStats';
@@ -16,7 +21,12 @@ type Api = EditorApi;
 type Model = Monaco.editor.ITextModel;
 
 const models = new Map<string, Model>();
-/** Models whose text the page itself is replacing; their change events are not user edits. */
+/** The document name each model was made under; a model's name cannot change. */
+const modelNames = new WeakMap<Model, string>();
+/**
+ * Models whose text the page itself is replacing, or that it is putting into editors in place of
+ * a renamed one; their change events and caret moves are not the user's.
+ */
 const replacing = new Set<Model>();
 
 /**
@@ -41,13 +51,24 @@ const slicesDue = new WeakSet<WordTally>();
 type Listener = () => void;
 const textListeners = new Map<string, Set<Listener>>();
 const replacedListeners = new Set<(model: Model) => void>();
+const renamedListeners = new Set<(from: Model, to: Model) => void>();
 
 function notifyText(tabId: string): void {
   for (const listener of textListeners.get(tabId) ?? []) listener();
 }
 
-function uriFor(api: Api, tabId: string): Monaco.Uri {
-  return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}` });
+function uriFor(api: Api, tabId: string, name: string): Monaco.Uri {
+  // The URI escapes whatever in the name a path may not hold as it stands.
+  return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}/${name}` });
+}
+
+/**
+ * The name a tab's model ends in: the file's own name, or an untitled tab's title. A name
+ * that is no file name (empty, "." or "..") becomes "untitled".
+ */
+export function documentName(tab: Pick<Tab, 'path' | 'title'>): string {
+  const name = fileName(tab.path ?? tab.title);
+  return name === '' || name === '.' || name === '..' ? 'untitled' : name;
 }
 
 function liveModel(tabId: string): Model | undefined {
@@ -69,27 +90,54 @@ function modelText(model: Model): string {
   return text;
 }
 
-/** The tab's model, made from its text and language the first time the tab is shown. */
-export function modelForTab(api: Api, tabId: string, text: string, language: string): Model {
-  let model = liveModel(tabId);
-  if (!model) {
-    model = api.editor.createModel(text, language, uriFor(api, tabId));
-    models.set(tabId, model);
-    givenTexts.set(model, { text, version: model.getVersionId() });
-    const created = model;
-    created.onDidChangeContent((change) => {
-      // A text read before the change is of no more use; it would only hold memory.
-      readTexts.delete(created);
-      const tally = tallies.get(created);
-      if (tally) {
-        tally.apply(created, change);
-        if (!tally.complete) countInSlices(tabId, created, tally);
-      }
-      notifyText(tabId);
-    });
+/**
+ * The tab's model under the tab's document name, made from its text and language the first
+ * time the tab is shown. A tab whose name changed (saved under a new name, renamed) gets a new
+ * model with the text as it stands, which every editor showing the old one takes in its place.
+ */
+export function modelForTab(api: Api, tabId: string, name: string, text: string, language: string): Model {
+  const model = liveModel(tabId);
+  if (!model) return createTabModel(api, tabId, name, text, language);
+  if (modelNames.get(model) === name) return model;
+  return renameModel(api, tabId, model, name);
+}
+
+function createTabModel(api: Api, tabId: string, name: string, text: string, language: string): Model {
+  const model = api.editor.createModel(text, language, uriFor(api, tabId, name));
+  models.set(tabId, model);
+  modelNames.set(model, name);
+  givenTexts.set(model, { text, version: model.getVersionId() });
+  model.onDidChangeContent((change) => {
+    // A text read before the change is of no more use; it would only hold memory.
+    readTexts.delete(model);
+    const tally = tallies.get(model);
+    if (tally) {
+      tally.apply(model, change);
+      if (!tally.complete) countInSlices(tabId, model, tally);
+    }
     notifyText(tabId);
-  }
+  });
+  notifyText(tabId);
   return model;
+}
+
+/**
+ * A model's name is fixed, so a new name means a new model holding the document's current text.
+ * Its undo history starts there: the editor offers no way to carry an undo stack from one model
+ * to another, and a rename or Save As is where the user's document became another file.
+ */
+function renameModel(api: Api, tabId: string, from: Model, name: string): Model {
+  // The text exactly as it was given stays the document's text until the next edit.
+  const text = editedSinceGiven(from) ? modelText(from) : givenTexts.get(from)!.text;
+  const to = createTabModel(api, tabId, name, text, from.getLanguageId());
+  replacing.add(to);
+  try {
+    for (const listener of renamedListeners) listener(from, to);
+  } finally {
+    replacing.delete(to);
+  }
+  from.dispose();
+  return to;
 }
 
 /**
@@ -167,6 +215,12 @@ export function subscribeTabText(tabId: string, listener: Listener): () => void 
 export function onModelTextReplaced(listener: (model: Model) => void): () => void {
   replacedListeners.add(listener);
   return () => replacedListeners.delete(listener);
+}
+
+/** Calls the listener with each model replaced by a model of a new name, before the old one goes. */
+export function onModelRenamed(listener: (from: Model, to: Model) => void): () => void {
+  renamedListeners.add(listener);
+  return () => renamedListeners.delete(listener);
 }
 
 /**

@@ -127,8 +127,20 @@ export class FakeEditor {
   getPosition() {
     return this.position;
   }
+  /** Like the real editor, a place beyond the text becomes the nearest place in it. */
   setPosition(position: Position) {
-    this.moveCaret(position);
+    if (!this.model) return this.moveCaret(position);
+    const lines = this.model.value.split('\n');
+    const lineNumber = Math.min(Math.max(position.lineNumber, 1), lines.length);
+    const lastColumn = lines[lineNumber - 1].length + 1;
+    const column = position.lineNumber > lines.length ? lastColumn : Math.min(Math.max(position.column, 1), lastColumn);
+    this.moveCaret({ lineNumber, column });
+  }
+  saveViewState() {
+    return { position: this.position };
+  }
+  restoreViewState(state: { position: Position }) {
+    this.moveCaret(state.position);
   }
   revealLineInCenterIfOutsideViewport(line: number) {
     this.revealedLines.push(line);
@@ -188,7 +200,12 @@ export const fakeApi = {
       model.languageId = language;
     },
   },
-  Uri: { from: (components: unknown) => components },
+  Uri: {
+    from: (components: { scheme: string; authority: string; path: string }) => ({
+      ...components,
+      toString: () => `${components.scheme}://${components.authority}${components.path}`,
+    }),
+  },
 };
 
 export function resetFakeMonaco() {
