@@ -225,6 +225,7 @@ export function editorPerTest() {
     }
   });
   after(() => display?.stop());
+  const xdotool = (...args) => runTool('xdotool', args, { env: { ...process.env, DISPLAY: display.display } });
   return {
     launch: async (dirs) => {
       const editor = await launchEditor(display, dirs);
@@ -232,7 +233,13 @@ export function editorPerTest() {
       return editor;
     },
     /** xdotool on the display, for real input and window lookups. */
-    xdotool: (...args) => runTool('xdotool', args, { env: { ...process.env, DISPLAY: display.display } }),
+    xdotool,
+    /** Waits for a shown window whose title matches `pattern`; answers its id. */
+    windowNamed: (pattern, timeoutMs) =>
+      until(`the window "${pattern}"`, async () => {
+        const found = await xdotool('search', '--onlyvisible', '--name', pattern).catch(() => ({ stdout: '' }));
+        return found.stdout.split('\n').filter(Boolean)[0];
+      }, timeoutMs),
   };
 }
 

@@ -9,7 +9,7 @@ import { describe, it } from 'node:test';
 import { editorPerTest, makeUserDirs, sleep, storedSession, until, writeSettings } from './harness.mjs';
 
 describe('unsaved work in the editor', () => {
-  const { launch, xdotool } = editorPerTest();
+  const { launch, xdotool, windowNamed } = editorPerTest();
 
   /** Starts the editor on a stored session of `files` (name to text) and waits for the first one's text. */
   async function startOn(files, { acceptLargeFile = false } = {}) {
@@ -109,10 +109,7 @@ describe('unsaved work in the editor', () => {
     await app.page(`setTimeout(() => { const end = Date.now() + 60000; while (Date.now() < end); }, 200)`);
     await sleep(500);
     await app.editor.askToClose();
-    const alert = await until('the host\'s question', async () => {
-      const found = await xdotool('search', '--onlyvisible', '--name', 'QORVEX Editor is not responding').catch(() => ({ stdout: '' }));
-      return found.stdout.split('\n').filter(Boolean)[0];
-    }, 30000);
+    const alert = await windowNamed('QORVEX Editor is not responding', 30000);
     assert.equal(app.editor.exited(), undefined);
     await xdotool('windowfocus', '--sync', alert);
     await keys('alt+c');

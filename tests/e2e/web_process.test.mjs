@@ -26,7 +26,7 @@ async function webProcesses(editorPid) {
 }
 
 describe('the page\'s process', () => {
-  const { launch, xdotool } = editorPerTest();
+  const { launch, xdotool, windowNamed } = editorPerTest();
 
   async function startOn(text) {
     const dirs = makeUserDirs();
@@ -89,10 +89,7 @@ describe('the page\'s process', () => {
     for (const pid of stopped) process.kill(pid, 'SIGSTOP');
     try {
       await app.editor.askToClose(app.windowId);
-      const alert = await until('the host\'s question', async () => {
-        const found = await xdotool('search', '--onlyvisible', '--name', 'QORVEX Editor is not responding').catch(() => ({ stdout: '' }));
-        return found.stdout.split('\n').filter(Boolean)[0];
-      }, 30000);
+      const alert = await windowNamed('QORVEX Editor is not responding', 30000);
       // It waits for the user, not for a clock.
       assert.equal(app.editor.exited(), undefined);
       await xdotool('windowfocus', '--sync', alert);
