@@ -243,6 +243,27 @@ export function editorPerTest() {
   };
 }
 
+/**
+ * Keeps the page painting until the answer is called. WebKit's screenshots wait for the page's next
+ * frame, and a page with nothing moving (a dialog holding the focus, no caret blinking) makes none:
+ * a corner pixel, all but transparent, changes at every frame meanwhile.
+ */
+export async function keepPainting(driver) {
+  await driver.executeScript(`
+    const dot = document.createElement('div');
+    dot.id = 'e2e-paint-ticker';
+    dot.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+    document.documentElement.append(dot);
+    let odd = false;
+    (function tick() {
+      if (!dot.isConnected) return;
+      odd = !odd;
+      dot.style.background = odd ? 'rgba(0,0,0,0.004)' : 'rgba(0,0,0,0.008)';
+      requestAnimationFrame(tick);
+    })();`);
+  return () => driver.executeScript(`document.getElementById('e2e-paint-ticker')?.remove()`);
+}
+
 /** Calls a command from inside the page through the framework's bridge. */
 export async function call(driver, cmd, args = {}) {
   return driver.executeAsyncScript(

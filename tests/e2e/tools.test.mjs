@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
 import { decodePng } from './png.mjs';
-import { call, launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
+import { call, keepPainting, launchEditor, makeUserDirs, readSettings, sleep, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
 
 const require = createRequire(new URL('../../ui/package.json', import.meta.url));
 const { By } = require('selenium-webdriver');
@@ -275,6 +275,7 @@ describe('dialogs and text tools', () => {
     await fromViewMenu(driver, 'Preferences...');
     await until('the dialog', () => present(driver, '.settings-modal'), 5000);
     await sleep(500); // the tab content fades in
+    t.after(await keepPainting(driver));
 
     // For a person to look at: the whole window, as the user sees it; kept where
     // $QORVEX_E2E_SCREENSHOTS names a folder, else removed with the test's files.
