@@ -2,11 +2,9 @@
 // editor it shows, so each of them is looked for where a user would see it.
 
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { before, describe, it } from 'node:test';
 
-import { launchEditor, makeUserDirs, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
+import { editorOnSession, until } from './harness.mjs';
 
 // One file per kind of colouring or language service; the first line of each has several kinds of token.
 const FILES = {
@@ -25,7 +23,6 @@ const FILES = {
 };
 
 describe("the code editor's own features", () => {
-  let display;
   let editor;
   let driver;
   let windowId;
@@ -81,26 +78,8 @@ describe("the code editor's own features", () => {
 
   const present = (css) => driver.executeScript('return document.querySelector(arguments[0]) !== null', css);
 
-  before(async () => {
-    display = await startDisplay();
-    const dirs = makeUserDirs();
-    const workspace = join(dirs.root, 'workspace');
-    mkdirSync(workspace, { recursive: true });
-    const paths = Object.entries(FILES).map(([name, text]) => {
-      writeFileSync(join(workspace, name), text);
-      return join(workspace, name);
-    });
-    writeSettings(dirs.config, { lastSession: storedSession(...paths), activeTabPath: paths[0] });
-    editor = await launchEditor(display, dirs);
-    driver = editor.driver;
-    windowId = await editor.windowId();
-  });
-
-  after(async () => {
-    await editor?.dispose();
-    editor?.removeDirs();
-    display?.stop();
-  });
+  const session = editorOnSession(FILES);
+  before(() => ({ editor, driver, windowId } = session));
 
   it('colours every language with more than one kind of token', async () => {
     const plain = [];

@@ -264,6 +264,35 @@ export async function keepPainting(driver) {
   return () => driver.executeScript(`document.getElementById('e2e-paint-ticker')?.remove()`);
 }
 
+/**
+ * For a describe block whose tests share one editor: `files` (name to text) written to a workspace
+ * and restored as the stored session, the first one active. `session.editor` and the rest are set
+ * once its `before` has run.
+ */
+export function editorOnSession(files) {
+  const session = {};
+  before(async () => {
+    session.display = await startDisplay();
+    const dirs = makeUserDirs();
+    const workspace = join(dirs.root, 'workspace');
+    mkdirSync(workspace, { recursive: true });
+    const paths = Object.entries(files).map(([name, text]) => {
+      writeFileSync(join(workspace, name), text);
+      return join(workspace, name);
+    });
+    writeSettings(dirs.config, { lastSession: storedSession(...paths), activeTabPath: paths[0] });
+    session.editor = await launchEditor(session.display, dirs);
+    session.driver = session.editor.driver;
+    session.windowId = await session.editor.windowId();
+  });
+  after(async () => {
+    await session.editor?.dispose();
+    session.editor?.removeDirs();
+    session.display?.stop();
+  });
+  return session;
+}
+
 /** Calls a command from inside the page through the framework's bridge. */
 export async function call(driver, cmd, args = {}) {
   return driver.executeAsyncScript(

@@ -2,11 +2,9 @@
 // declarations show no error mark, and a real type error in a component shows its mark on its line.
 
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { before, describe, it } from 'node:test';
 
-import { launchEditor, makeUserDirs, startDisplay, storedSession, until, writeSettings } from './harness.mjs';
+import { editorOnSession, until } from './harness.mjs';
 
 const COMPONENT = `import { useState } from 'react';
 
@@ -52,7 +50,6 @@ declare namespace React {
 };
 
 describe('the script language service', () => {
-  let display;
   let editor;
   let driver;
   let windowId;
@@ -106,26 +103,8 @@ describe('the script language service', () => {
 
   const present = (css) => driver.executeScript('return document.querySelector(arguments[0]) !== null', css);
 
-  before(async () => {
-    display = await startDisplay();
-    const dirs = makeUserDirs();
-    const workspace = join(dirs.root, 'workspace');
-    mkdirSync(workspace, { recursive: true });
-    const paths = Object.entries(FILES).map(([name, text]) => {
-      writeFileSync(join(workspace, name), text);
-      return join(workspace, name);
-    });
-    writeSettings(dirs.config, { lastSession: storedSession(...paths), activeTabPath: paths[0] });
-    editor = await launchEditor(display, dirs);
-    driver = editor.driver;
-    windowId = await editor.windowId();
-  });
-
-  after(async () => {
-    await editor?.dispose();
-    editor?.removeDirs();
-    display?.stop();
-  });
+  const session = editorOnSession(FILES);
+  before(() => ({ editor, driver, windowId } = session));
 
   it('marks no error in a valid React component', async () => {
     assert.deepEqual(await errorLines('Greeting.tsx', 'squiggly-inline-unnecessary'), []);
