@@ -9,7 +9,7 @@ import { describe, it } from 'node:test';
 import { editorPerTest, makeUserDirs, storedSession, until, writeSettings } from './harness.mjs';
 
 describe('the keyboard focus around dialogs', () => {
-  const { launch, xdotool } = editorPerTest();
+  const { launch, xdotool, clickFound: click } = editorPerTest();
 
   /** Starts the editor on one file and waits until typing would go into its text. */
   async function startOn(name, text) {
@@ -35,14 +35,6 @@ describe('the keyboard focus around dialogs', () => {
   const focusInModal = (page) => page(`return !!document.activeElement?.closest('.modal')`);
   const isDirty = (page) => page(`return !!document.querySelector('.tab.active .dirty-indicator')`);
 
-  /** Clicks the element the script finds, with the pointer, as a user does. */
-  async function click(app, finder) {
-    const rect = await app.page(`const e = (${finder})(); if (!e) return null;
-      const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];`);
-    assert.ok(rect, `found ${finder}`);
-    await xdotool('mousemove', '--window', app.windowId, String(Math.round(rect[0])), String(Math.round(rect[1])));
-    await xdotool('click', '1');
-  }
   const byText = (selector, text) =>
     `() => [...document.querySelectorAll(${JSON.stringify(selector)})].find((e) => e.textContent.startsWith(${JSON.stringify(text)}))`;
 

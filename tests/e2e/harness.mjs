@@ -234,6 +234,17 @@ export function editorPerTest() {
     },
     /** xdotool on the display, for real input and window lookups. */
     xdotool,
+    /**
+     * Clicks, with the pointer as a user does, the element that `finder` (a function's source, run
+     * in the page) answers; `app` is { page, windowId }.
+     */
+    clickFound: async (app, finder) => {
+      const rect = await app.page(`const e = (${finder})(); if (!e) return null;
+        const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];`);
+      if (!rect) throw new Error(`nothing found by ${finder}`);
+      await xdotool('mousemove', '--window', app.windowId, String(Math.round(rect[0])), String(Math.round(rect[1])));
+      await xdotool('click', '1');
+    },
     /** Waits for a shown window whose title matches `pattern`; answers its id. */
     windowNamed: (pattern, timeoutMs) =>
       until(`the window "${pattern}"`, async () => {

@@ -9,7 +9,7 @@ import { describe, it } from 'node:test';
 import { editorPerTest, makeUserDirs, sleep, storedSession, until, writeSettings } from './harness.mjs';
 
 describe('unsaved work in the editor', () => {
-  const { launch, xdotool, windowNamed } = editorPerTest();
+  const { launch, xdotool, windowNamed, clickFound: click } = editorPerTest();
 
   /** Starts the editor on a stored session of `files` (name to text) and waits for the first one's text. */
   async function startOn(files, { acceptLargeFile = false } = {}) {
@@ -43,14 +43,6 @@ describe('unsaved work in the editor', () => {
 
   const keys = (...names) => xdotool('key', '--delay', '60', ...names);
 
-  /** Clicks the element the script finds, with the pointer, as a user does. */
-  async function click(app, finder) {
-    const rect = await app.page(`const e = (${finder})(); if (!e) return null;
-      const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2];`);
-    assert.ok(rect, `found ${finder}`);
-    await xdotool('mousemove', '--window', app.windowId, String(Math.round(rect[0])), String(Math.round(rect[1])));
-    await xdotool('click', '1');
-  }
   const dialogButton = (name) => `() => [...document.querySelectorAll('.modal button')].find((b) => b.textContent === ${JSON.stringify(name)})`;
   const dialogText = (app) => app.page(`return document.querySelector('.modal')?.innerText ?? null`);
   // While the window's close is being decided the automation can miss a beat; a poll tries again.

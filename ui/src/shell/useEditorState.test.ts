@@ -1,26 +1,17 @@
 import { act, renderHook } from '@testing-library/react';
 import { StrictMode } from 'react';
 import { fileWatcher } from '../tabs/fileWatcher';
+import { advance, fakeClockBetweenTests } from '../test/clock';
 import { installFakeDisk, type FakeDiskOptions } from '../test/fakeDisk';
 import { SESSION_RESTORE_DELAY, useEditorState } from './useEditorState';
 
 const three = { '/x/a.txt': { content: 'a', modified: 1 }, '/x/b.txt': { content: 'b', modified: 1 }, '/x/c.txt': { content: 'c', modified: 1 } };
 const entry = (path: string, line = 1, column = 1) => ({ path, cursor_line: line, cursor_column: column });
 
-// The page's own clock: the restore delay passes when a test says so, however busy the machine.
-const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 /** The host's answers arrive and the restore runs to its end, delay included. */
 const restored = () => advance(SESSION_RESTORE_DELAY);
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
-});
-afterEach(() => {
-  fileWatcher.unwatchAll();
-  vi.restoreAllMocks();
-  vi.useRealTimers();
-});
+fakeClockBetweenTests();
 
 async function started(files: Record<string, { content: string; modified: number }>, options: FakeDiskOptions) {
   const disk = installFakeDisk(files, options);

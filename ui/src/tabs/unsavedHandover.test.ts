@@ -1,22 +1,13 @@
 import { act, renderHook } from '@testing-library/react';
 import { SESSION_RESTORE_DELAY, useEditorState } from '../shell/useEditorState';
-import { fileWatcher } from './fileWatcher';
+import { advance, fakeClockBetweenTests } from '../test/clock';
 import { installFakeDisk, type FakeDiskOptions } from '../test/fakeDisk';
 import { HANDOVER_PAUSE } from './unsavedHandover';
 
 const files = { '/x/a.txt': { content: 'a', modified: 1 }, '/x/b.txt': { content: 'b', modified: 1 } };
 const entry = (path: string) => ({ path, cursor_line: 1, cursor_column: 1 });
-const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  for (const level of ['log', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
-});
-afterEach(() => {
-  fileWatcher.unwatchAll();
-  vi.restoreAllMocks();
-  vi.useRealTimers();
-});
+fakeClockBetweenTests();
 
 async function started(options: FakeDiskOptions, kept: unknown[] = []) {
   const disk = installFakeDisk(files, options);
