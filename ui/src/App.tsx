@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { FocusReturnContext, restoreFocus, type FocusReturn } from './common/modalFocus';
 import { fileName } from './common/paths';
+import { toastManager } from './common/toastManager';
 import { GoToLineDialog } from './dialogs/GoToLineDialog';
 import { SaveChangesDialog } from './dialogs/SaveChangesDialog';
 import type { CodeEditor } from './editor/EditorPanel';
@@ -21,7 +22,6 @@ import { ActiveStatusBar } from './shell/ActiveStatusBar';
 import { MenuBar } from './shell/MenuBar';
 import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './shell/shortcuts';
 import { ToastContainer } from './shell/ToastContainer';
-import { toastManager } from './shell/toastManager';
 import { useCloseQuestions } from './shell/useCloseQuestions';
 import { useDroppedFiles } from './shell/useDroppedFiles';
 import { useEditorState } from './shell/useEditorState';

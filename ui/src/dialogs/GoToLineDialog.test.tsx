@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 import { GoToLineDialog, type GoToLineDialogProps } from './GoToLineDialog';
 
 function renderDialog(overrides: Partial<GoToLineDialogProps> = {}) {

@@ -1,5 +1,5 @@
 import { type FormEvent, useEffect, useRef, useState } from 'react';
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 import { Modal } from './Modal';
 
 export interface GoToLineDialogProps {

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { toastManager } from '../common/toastManager';
 import { installFakeHost, type FakeHost } from '../framework/testing';
 import type { FileEntry } from '../host/records';
-import { toastManager } from '../shell/toastManager';
 import { fileEntry as entry } from '../test/fileEntry';
 import { FileExplorer, type FileExplorerProps } from './FileExplorer';
 

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
+import { toastManager } from '../common/toastManager';
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import { toastManager } from '../shell/toastManager';
 import { useFileExplorer, type StoredExplorerLayout } from './useFileExplorer';
 
 let host: FakeHost;

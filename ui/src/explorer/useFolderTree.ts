@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { toastManager } from '../common/toastManager';
 import { host } from '../host/client';
-import { toastManager } from '../shell/toastManager';
 import { buildFileTree, withLoadedChildren, type FileNode } from './fileTree';
 
 export interface FolderTree {

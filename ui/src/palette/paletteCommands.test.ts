@@ -1,4 +1,4 @@
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 import { parserMessage } from '../test/json';
 import { paletteCommands } from './paletteCommands';
 

@@ -1,7 +1,7 @@
 // The command palette's text tools. Each works on the active tab's whole text and does nothing
 // without an active tab; a tool that fails leaves the text as it was.
 
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 import type { PaletteCommand } from './CommandPalette';
 import { formatJson, formatJsonSorted, minifyJson, validateJson } from './tools/json';
 import { formatXml, validateXml } from './tools/xml';

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
+import { toastManager } from '../common/toastManager';
 import { installFakeHost } from '../framework/testing';
-import { toastManager } from '../shell/toastManager';
 import { noteRecentFile } from '../tabs/recentFiles';
 import { DEFAULT_SETTINGS } from './record';
 import { forgetToldSettingsTrouble } from './settingsTrouble';

@@ -2,7 +2,7 @@
 // first write of settings, recent files or session that fails. Writes come with every change, so
 // a folder that refuses them is told of once, not at every change.
 
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 
 /** The host's own reasons for a record it read but could not take, kept aside at the next write. */
 const DAMAGED_FILE = [/^Failed to parse settings: /, /^Failed to read settings: stream did not contain valid UTF-8$/];

@@ -1,8 +1,8 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
+import { toastManager } from '../common/toastManager';
 import { ErrorBoundary } from './ErrorBoundary';
-import { toastManager } from './toastManager';
 
 let shouldThrow = true;
 function Fragile() {

@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { toastManager } from './toastManager';
+import { toastManager } from '../common/toastManager';
 
 export interface ErrorBoundaryProps {
   children?: ReactNode;

@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { toastManager } from '../common/toastManager';
 import { ToastContainer } from './ToastContainer';
-import { toastManager } from './toastManager';
 
 afterEach(() => {
   toastManager.toasts = [];

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from 'react';
-import { toastManager, type Toast } from './toastManager';
+import { toastManager, type Toast } from '../common/toastManager';
 
 const TOAST_ICONS: Record<string, string> = { error: '❌', warning: '⚠️', success: '✅', info: 'ℹ️' };
 

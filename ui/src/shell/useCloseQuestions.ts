@@ -2,11 +2,11 @@
 // tabs, is closed only once the user has chosen to save the text or to let it go.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { toastManager } from '../common/toastManager';
 import { currentTabText } from '../editor/tabModels';
 import { onCloseRequested } from '../framework';
 import type { Tab } from '../tabs/tab';
 import type { SaveOutcome } from '../tabs/useFileOperations';
-import { toastManager } from './toastManager';
 
 export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';
 

@@ -1,5 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
-import { toastManager } from '../shell/toastManager';
+import { toastManager } from '../common/toastManager';
 import { installFakeDisk, type FakeFile } from '../test/fakeDisk';
 import { fileWatcher } from './fileWatcher';
 import {

@@ -3,11 +3,11 @@
 import { useCallback, useMemo, useRef } from 'react';
 import { failureText } from '../common/errorText';
 import { fileName, siblingPath } from '../common/paths';
+import { toastManager } from '../common/toastManager';
 import { languageFromPath } from '../editor/languages';
 import { currentTabText } from '../editor/tabModels';
 import { host } from '../host/client';
 import type { FileContent } from '../host/records';
-import { toastManager } from '../shell/toastManager';
 import { fileWatcher } from './fileWatcher';
 import { noteRecentFile } from './recentFiles';
 import type { LineEnding, Tab } from './tab';

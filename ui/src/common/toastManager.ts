@@ -1,6 +1,6 @@
 // The notification store: any code may post; ToastContainer shows what it holds.
 
-import { errorText } from '../common/errorText';
+import { errorText } from './errorText';
 
 export const ERROR_TOAST_DURATION = 5000;
 export const WARNING_TOAST_DURATION = 4000;
