@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { FocusReturnContext, restoreFocus, type FocusReturn } from './common/modalFocus';
 import { fileName } from './common/paths';
+import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './common/shortcuts';
 import { toastManager } from './common/toastManager';
 import { GoToLineDialog } from './dialogs/GoToLineDialog';
 import { SaveChangesDialog } from './dialogs/SaveChangesDialog';
@@ -20,7 +21,6 @@ import { effectiveAutosaveDelay, effectiveFontSize } from './settings/settingVal
 import type { ShellActions } from './shell/actions';
 import { ActiveStatusBar } from './shell/ActiveStatusBar';
 import { MenuBar } from './shell/MenuBar';
-import { isMac, MAX_FONT_SIZE, MIN_FONT_SIZE, FONT_SIZE_STEP } from './shell/shortcuts';
 import { ToastContainer } from './shell/ToastContainer';
 import { useCloseQuestions } from './shell/useCloseQuestions';
 import { useDroppedFiles } from './shell/useDroppedFiles';

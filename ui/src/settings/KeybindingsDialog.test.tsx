@@ -1,6 +1,6 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { DEFAULT_KEYBINDINGS } from '../shell/keybindings';
+import { DEFAULT_KEYBINDINGS } from '../common/keybindings';
 import { KeybindingsDialog, type KeybindingsDialogProps } from './KeybindingsDialog';
 
 function renderDialog(overrides: Partial<KeybindingsDialogProps> = {}) {

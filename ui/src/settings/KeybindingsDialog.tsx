@@ -1,6 +1,6 @@
 import { type KeyboardEvent, useState } from 'react';
+import { DEFAULT_KEYBINDINGS, effectiveKeybinding, keyCombination, refusalOf } from '../common/keybindings';
 import { Modal } from '../dialogs/Modal';
-import { DEFAULT_KEYBINDINGS, effectiveKeybinding, keyCombination, refusalOf } from '../shell/keybindings';
 
 export interface KeybindingsDialogProps {
   isOpen: boolean;

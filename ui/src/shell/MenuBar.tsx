@@ -1,8 +1,8 @@
 import { memo, useState, type ReactNode } from 'react';
 import { fileName } from '../common/paths';
+import { formatShortcut } from '../common/shortcuts';
 import { languageDisplayName } from '../editor/languages';
 import type { EditorSettings } from '../settings/record';
-import { formatShortcut } from './shortcuts';
 
 type Action = () => void;
 

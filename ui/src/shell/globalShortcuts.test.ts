@@ -1,7 +1,7 @@
 import { expect, test } from 'vitest';
+import { handleShortcut } from '../common/shortcuts';
 import type { ShellActions } from './actions';
 import { globalShortcuts } from './globalShortcuts';
-import { handleShortcut } from './shortcuts';
 
 function pressing(keybindings: Record<string, string> | undefined) {
   const ran: string[] = [];

@@ -1,6 +1,6 @@
+import { resolveShortcutBindings } from '../common/keybindings';
+import type { ShortcutBinding } from '../common/shortcuts';
 import type { ShellActions } from './actions';
-import { resolveShortcutBindings } from './keybindings';
-import type { ShortcutBinding } from './shortcuts';
 
 /** The shortcuts no dialog can change. */
 function fixedShortcuts(actions: ShellActions): ShortcutBinding[] {

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
+import { handleShortcut } from '../common/shortcuts';
 import type { ShellActions } from './actions';
 import { globalShortcuts } from './globalShortcuts';
-import { handleShortcut } from './shortcuts';
 import { useLatest } from './useLatest';
 
 /**
