@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import userEvent from '@testing-library/user-event';
 import { toastManager } from '../common/toastManager';
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import type { FileEntry } from '../host/records';
+import type { FileEntry } from '../records/host';
 import { fileEntry as entry } from '../test/fileEntry';
 import { FileExplorer, type FileExplorerProps } from './FileExplorer';
 

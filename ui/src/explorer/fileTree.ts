@@ -1,6 +1,6 @@
 // The explorer's tree: nodes built from one directory listing, and their icons.
 
-import type { FileEntry } from '../host/records';
+import type { FileEntry } from '../records/host';
 
 export interface FileNode {
   name: string;

@@ -7,7 +7,7 @@ import { toastManager } from '../common/toastManager';
 import { languageFromPath } from '../editor/languages';
 import { currentTabText } from '../editor/tabModels';
 import { host } from '../host/client';
-import type { FileContent } from '../host/records';
+import type { FileContent } from '../records/host';
 import { fileWatcher } from './fileWatcher';
 import { noteRecentFile } from './recentFiles';
 import type { LineEnding, Tab } from './tab';

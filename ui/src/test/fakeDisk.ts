@@ -2,7 +2,7 @@
 // real commands do: values, or plain error strings.
 
 import { installFakeHost, type FakeHost } from '../framework/testing';
-import type { SessionFile } from '../host/records';
+import type { SessionFile } from '../records/host';
 import { DEFAULT_SETTINGS, type EditorSettings } from '../settings/record';
 
 export interface FakeFile {

@@ -1,5 +1,5 @@
 import { fileName } from '../common/paths';
-import type { FileEntry } from '../host/records';
+import type { FileEntry } from '../records/host';
 
 /** A listing entry named after the last part of its path; files have size 10. */
 export function fileEntry(path: string, isDirectory = false): FileEntry {
