@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { describe, expect, test, vi } from 'vitest';
 import { App } from './App';
 import { DRAG_DROP_EVENT } from './framework';
-import { DEFAULT_SETTINGS } from './settings/record';
+import { DEFAULT_SETTINGS } from './records/settings';
 import { MENU_EVENT_NAMES } from './shell/menuEvents';
 import { fileWatcher } from './tabs/fileWatcher';
 import { resetAppBetweenTests, settle, startApp, user } from './test/app';

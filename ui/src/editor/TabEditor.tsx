@@ -1,4 +1,4 @@
-import type { EditorSettings } from '../settings/record';
+import type { EditorSettings } from '../records/settings';
 import type { Tab } from '../tabs/tab';
 import type { CodeEditor } from './EditorPanel';
 import { useEditorPanel } from './loadEditorPanel';

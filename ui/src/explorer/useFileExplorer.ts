@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { toastManager } from '../common/toastManager';
 import { host } from '../host/client';
-import { DEFAULT_SIDEBAR_WIDTH, type EditorSettings } from '../settings/record';
+import { DEFAULT_SIDEBAR_WIDTH, type EditorSettings } from '../records/settings';
 
 export const MIN_SIDEBAR_WIDTH = 150;
 export const MAX_SIDEBAR_WIDTH = 600;

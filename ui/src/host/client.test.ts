@@ -1,5 +1,5 @@
 import { installFakeHost } from '../framework/testing';
-import { DEFAULT_SETTINGS } from '../settings/record';
+import { DEFAULT_SETTINGS } from '../records/settings';
 import { host, type HostResult } from './client';
 
 const HOST_ERROR = 'Access is denied. (os error 5)';

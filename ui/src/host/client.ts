@@ -5,7 +5,7 @@
 import { errorText } from '../common/errorText';
 import { invoke } from '../framework';
 import type { FileContent, FileEntry, FileMetadata, PathMetadata, SessionFile } from '../records/host';
-import type { EditorSettings } from '../settings/record';
+import type { EditorSettings } from '../records/settings';
 
 export type HostResult<T> = { ok: true; value: T } | { ok: false; error: string };
 

@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+import { DEFAULT_SETTINGS, type EditorSettings } from '../records/settings';
 import { SettingsDialog, type SettingsDialogProps } from './SettingsDialog';
 
 const stored: EditorSettings = {

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { Modal } from '../dialogs/Modal';
-import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+import { DEFAULT_SETTINGS, type EditorSettings } from '../records/settings';
 import { AUTOSAVE_MODES, EDITOR_THEMES, FONT_FAMILIES, THEMES, type Choice } from './settingsChoices';
 import { effectiveAutosaveDelay, effectiveFontSize, wholeNumberOr } from './settingValues';
 

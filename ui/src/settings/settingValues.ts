@@ -1,6 +1,6 @@
 // Numbers of the settings record that only make sense above zero: zero or less counts as unset.
 
-import { DEFAULT_SETTINGS } from './record';
+import { DEFAULT_SETTINGS } from '../records/settings';
 
 /** A stored number, or the fallback when it is missing, not finite, or zero or less. */
 function positiveOr(value: unknown, fallback: number): number {

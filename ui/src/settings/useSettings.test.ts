@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { installFakeHost } from '../framework/testing';
-import { DEFAULT_SETTINGS, type AppSettings } from './record';
+import { DEFAULT_SETTINGS, type AppSettings } from '../records/settings';
 import { useSettings } from './useSettings';
 
 const stored: AppSettings = { ...DEFAULT_SETTINGS, theme: 'light', fontSize: 18, recentFiles: ['/x/a.txt'] };

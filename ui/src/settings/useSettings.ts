@@ -2,10 +2,10 @@
 
 import { useCallback, useRef, useState } from 'react';
 import { host } from '../host/client';
-import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+import { DEFAULT_SETTINGS, type EditorSettings } from '../records/settings';
 import { reportSettingsWriteFailure, reportUnreadableSettings } from './settingsTrouble';
 
-export { DEFAULT_SETTINGS } from './record';
+export { DEFAULT_SETTINGS } from '../records/settings';
 
 export function useSettings() {
   const [settings, setSettings] = useState<EditorSettings>(DEFAULT_SETTINGS);

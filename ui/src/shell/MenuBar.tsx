@@ -2,7 +2,7 @@ import { memo, useState, type ReactNode } from 'react';
 import { fileName } from '../common/paths';
 import { formatShortcut } from '../common/shortcuts';
 import { languageDisplayName } from '../editor/languages';
-import type { EditorSettings } from '../settings/record';
+import type { EditorSettings } from '../records/settings';
 
 type Action = () => void;
 

@@ -1,7 +1,7 @@
 // Typing into the page as a user does: what each key press costs, and what still sees every key.
 
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
-import { DEFAULT_SETTINGS } from '../settings/record';
+import { DEFAULT_SETTINGS } from '../records/settings';
 import { fileWatcher } from '../tabs/fileWatcher';
 import { pause, resetAppBetweenTests, startApp, user } from '../test/app';
 import type { FakeFile } from '../test/fakeDisk';

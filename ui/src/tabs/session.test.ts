@@ -1,3 +1,4 @@
+import description from '../../../src/lib/settings/settings_fields.json';
 import { sessionToStore } from './session';
 import type { Tab } from './tab';
 import { untitledTab } from './useTabs';
@@ -20,4 +21,11 @@ test.each([
 ])('the session keeps the saved tabs in order when %s', (_what, activeId, active) => {
   const entry = (path: string) => ({ path, cursor_line: 4, cursor_column: 2, scroll_top: 30, scroll_left: 5 });
   expect(sessionToStore(tabs, activeId)).toStrictEqual({ session: [entry('/x/a.txt'), entry('/x/b.txt')], ...active });
+});
+
+test('a stored session document carries every key the host reads of one, but the untitled flag the page never sets', () => {
+  const sessionFields: { key: string }[] = description.SessionFile;
+  const tab = { ...untitledTab('a', 'a.txt'), path: '/x/a.txt' };
+  const [stored] = sessionToStore([tab], null).session;
+  expect(Object.keys(stored)).toEqual(sessionFields.map((field) => field.key).filter((key) => key !== 'is_untitled'));
 });

@@ -8,7 +8,7 @@ import { afterEach, beforeAll, beforeEach, expect, vi } from 'vitest';
 import { App } from '../App';
 import { toastManager } from '../common/toastManager';
 import { loadEditorPanel } from '../editor/loadEditorPanel';
-import type { DEFAULT_SETTINGS } from '../settings/record';
+import type { DEFAULT_SETTINGS } from '../records/settings';
 import { fileWatcher } from '../tabs/fileWatcher';
 import { installFakeDisk, type FakeDiskOptions, type FakeFile } from './fakeDisk';
 import { FakeEditor, resetFakeMonaco } from './fakeMonaco';

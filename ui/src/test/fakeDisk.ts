@@ -3,7 +3,7 @@
 
 import { installFakeHost, type FakeHost } from '../framework/testing';
 import type { SessionFile } from '../records/host';
-import { DEFAULT_SETTINGS, type EditorSettings } from '../settings/record';
+import { DEFAULT_SETTINGS, type EditorSettings } from '../records/settings';
 
 export interface FakeFile {
   content: string;

@@ -1,6 +1,6 @@
 // The settings record: its fields and the values the page uses until the host's record is read.
 
-import type { SessionFile } from '../records/host';
+import type { SessionFile } from './host';
 
 export type ThemeName = 'dark' | 'light';
 export type EditorThemeName = 'vs-dark' | 'vs-light' | 'hc-black' | 'hc-light';

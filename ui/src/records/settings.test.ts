@@ -2,9 +2,7 @@
 // given a new default on one side only fails here.
 
 import description from '../../../src/lib/settings/settings_fields.json';
-import { sessionToStore } from '../tabs/session';
-import { untitledTab } from '../tabs/useTabs';
-import { DEFAULT_SETTINGS, type EditorSettings } from './record';
+import { DEFAULT_SETTINGS, type EditorSettings } from './settings';
 
 interface DescribedField {
   key: string;
@@ -14,7 +12,6 @@ interface DescribedField {
 }
 
 const settingsFields: DescribedField[] = description.AppSettings;
-const sessionFields: DescribedField[] = description.SessionFile;
 
 test("the page's defaults are the host's, key for key and in the host's order", () => {
   const withDefault = settingsFields.filter((field) => 'default' in field);
@@ -26,10 +23,4 @@ test('a key the host keeps only once chosen is optional on the page and absent f
   const chosenOnly: (keyof EditorSettings)[] = ['enableColumnSelection'];
   expect(settingsFields.filter((field) => !('default' in field)).map((field) => field.key)).toEqual(chosenOnly);
   for (const key of chosenOnly) expect(DEFAULT_SETTINGS).not.toHaveProperty(key);
-});
-
-test('a stored session document carries every key the host reads of one, but the untitled flag the page never sets', () => {
-  const tab = { ...untitledTab('a', 'a.txt'), path: '/x/a.txt' };
-  const [stored] = sessionToStore([tab], null).session;
-  expect(Object.keys(stored)).toEqual(sessionFields.map((field) => field.key).filter((key) => key !== 'is_untitled'));
 });
