@@ -1,5 +1,5 @@
 import type { EditorSettings } from '../records/settings';
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 import type { CodeEditor } from './EditorPanel';
 import { useEditorPanel } from './loadEditorPanel';
 import { documentName } from './tabModels';

@@ -12,7 +12,7 @@
 
 import type * as Monaco from 'monaco-editor';
 import { fileName } from '../common/paths';
-import type { LineEnding, Tab } from '../tabs/tab';
+import type { LineEnding, Tab } from '../records/tab';
 import type { EditorApi } from './monacoApi';
 import { textStats } from './textStats';
 import { WordTally } from './wordTally';

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { afterInputPauseOf } from '../common/afterInputPause';
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 import { currentTabCounts, subscribeTabText } from './tabModels';
 
 export interface TextCounts {

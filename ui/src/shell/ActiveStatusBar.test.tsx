@@ -1,6 +1,6 @@
 import { act, render, screen, waitFor } from '@testing-library/react';
+import type { Tab } from '../records/tab';
 import { makeTab } from '../test/tabs';
-import type { Tab } from '../tabs/tab';
 import { ActiveStatusBar } from './ActiveStatusBar';
 
 function renderBar() {

@@ -1,7 +1,7 @@
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
 import { afterInputPauseOf } from '../common/afterInputPause';
 import { useTabTextCounts } from '../editor/useTabTextCounts';
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 import { StatusBar, type StatusBarProps } from './StatusBar';
 
 type FromTheTab = 'line' | 'column' | 'language' | 'encoding' | 'eol' | 'fileSize' | 'counts' | 'selectionLength';

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { toastManager } from '../common/toastManager';
 import { currentTabText } from '../editor/tabModels';
 import { onCloseRequested } from '../framework';
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 import type { SaveOutcome } from '../tabs/useFileOperations';
 
 export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';

@@ -7,11 +7,11 @@ import { AUTO_DETECT_MIN_LENGTH, detectLanguageFromContent } from '../editor/lan
 import { currentTabLineEnding, currentTabText, replaceTabText } from '../editor/tabModels';
 import { useSplitView } from '../editor/useSplitView';
 import { host } from '../host/client';
+import type { Tab } from '../records/tab';
 import { reportSettingsWriteFailure } from '../settings/settingsTrouble';
 import { useSettings } from '../settings/useSettings';
 import { fileWatcher } from '../tabs/fileWatcher';
 import { sessionToStore } from '../tabs/session';
-import type { Tab } from '../tabs/tab';
 import { useKeptTexts } from '../tabs/unsavedHandover';
 import { detectLineEnding, useFileOperations } from '../tabs/useFileOperations';
 import { type TabChange, useTabs } from '../tabs/useTabs';

@@ -1,5 +1,5 @@
 import { fileName } from '../common/paths';
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 
 const APP_NAME = 'QORVEX Editor';
 

@@ -1,8 +1,8 @@
 import { act, createEvent, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
+import type { Tab } from '../records/tab';
 import { makeTab } from '../test/tabs';
-import type { Tab } from './tab';
 import { TabBar, type TabBarProps } from './TabBar';
 
 const threeTabs = () => [

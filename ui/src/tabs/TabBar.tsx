@@ -1,5 +1,5 @@
 import { useRef, useState, type DragEvent } from 'react';
-import type { Tab } from './tab';
+import type { Tab } from '../records/tab';
 import { TabItem } from './TabItem';
 
 export interface TabBarProps {

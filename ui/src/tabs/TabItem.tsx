@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
-import type { Tab } from './tab';
+import type { Tab } from '../records/tab';
 
 export interface TabItemProps {
   tab: Tab;

@@ -1,6 +1,6 @@
 import description from '../../../src/lib/settings/settings_fields.json';
+import type { Tab } from '../records/tab';
 import { sessionToStore } from './session';
-import type { Tab } from './tab';
 import { untitledTab } from './useTabs';
 
 const saved = (id: string, path: string): Tab => ({

@@ -1,7 +1,7 @@
 // The session the page leaves for the next start: the documents that have a path, and which was active.
 
 import type { StoredSessionFile } from '../host/client';
-import type { Tab } from './tab';
+import type { Tab } from '../records/tab';
 
 export interface SessionToStore {
   session: StoredSessionFile[];

@@ -5,8 +5,8 @@
 import { useCallback, useEffect, useMemo } from 'react';
 import { currentTabText, tabTextVersion } from '../editor/tabModels';
 import { forgetKeptText, keepText, keptTexts, type KeptText } from '../framework';
+import type { Tab } from '../records/tab';
 import { detectLineEnding } from './useFileOperations';
-import type { Tab } from './tab';
 import type { TabChange } from './useTabs';
 
 /** How long edits must rest before the texts go to the host. */

@@ -1,5 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
-import type { Tab } from './tab';
+import type { Tab } from '../records/tab';
 import { untitledTab, useTabs } from './useTabs';
 
 function tab(id: string, path: string | null, title = id): Tab {

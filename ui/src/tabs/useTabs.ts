@@ -2,7 +2,7 @@
 
 import { useCallback, useMemo } from 'react';
 import { useCurrentState } from '../common/useCurrentState';
-import type { Tab } from './tab';
+import type { Tab } from '../records/tab';
 
 interface TabsState {
   tabs: Tab[];

@@ -1,4 +1,4 @@
-import type { Tab } from '../tabs/tab';
+import type { Tab } from '../records/tab';
 import { untitledTab } from '../tabs/useTabs';
 
 /** A clean saved tab for component tests, titled by its id; `fields` override any part of it. */
