@@ -1,6 +1,14 @@
 import { type KeyboardEvent, useEffect, useRef } from 'react';
-import type { SaveChangesAnswer, SaveChangesQuestion } from '../shell/useCloseQuestions';
 import { Modal } from './Modal';
+
+export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';
+
+export interface SaveChangesQuestion {
+  /** The titles of the documents whose text is unsaved. */
+  names: string[];
+  /** The window is closing: the answer is for every document listed. */
+  forWindow: boolean;
+}
 
 export interface SaveChangesDialogProps {
   /** The question shown, or null for none. */

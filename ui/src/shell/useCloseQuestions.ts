@@ -3,19 +3,11 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { toastManager } from '../common/toastManager';
+import type { SaveChangesAnswer, SaveChangesQuestion } from '../dialogs/SaveChangesDialog';
 import { currentTabText } from '../editor/tabModels';
 import { onCloseRequested } from '../framework';
 import type { Tab } from '../records/tab';
 import type { SaveOutcome } from '../tabs/useFileOperations';
-
-export type SaveChangesAnswer = 'save' | 'discard' | 'cancel';
-
-export interface SaveChangesQuestion {
-  /** The titles of the documents whose text is unsaved. */
-  names: string[];
-  /** The window is closing: the answer is for every document listed. */
-  forWindow: boolean;
-}
 
 /** Whether closing the tab would lose text: unsaved, except an untitled tab left empty. */
 export function hasUnsavedText(tab: Tab): boolean {
