@@ -1,8 +1,8 @@
 import { act, renderHook } from '@testing-library/react';
-import { SESSION_RESTORE_DELAY, useEditorState } from '../shell/useEditorState';
+import { HANDOVER_PAUSE } from '../tabs/unsavedHandover';
 import { advance, fakeClockBetweenTests } from '../test/clock';
 import { installFakeDisk, type FakeDiskOptions } from '../test/fakeDisk';
-import { HANDOVER_PAUSE } from './unsavedHandover';
+import { SESSION_RESTORE_DELAY, useEditorState } from './useEditorState';
 
 const files = { '/x/a.txt': { content: 'a', modified: 1 }, '/x/b.txt': { content: 'b', modified: 1 } };
 const entry = (path: string) => ({ path, cursor_line: 1, cursor_column: 1 });
