@@ -16,6 +16,7 @@ import { setWindowTitle } from './framework';
 import { CommandPalette } from './palette/CommandPalette';
 import { paletteCommands } from './palette/paletteCommands';
 import { KeybindingsDialog } from './settings/KeybindingsDialog';
+import { rebuildRecentMenu, recentFiles as readRecentFiles } from './settings/recentFiles';
 import { SettingsDialog } from './settings/SettingsDialog';
 import { effectiveAutosaveDelay, effectiveFontSize } from './settings/settingValues';
 import type { ShellActions } from './shell/actions';
@@ -31,7 +32,6 @@ import { useStableCallbacks } from './shell/useStableCallbacks';
 import { WelcomeScreen } from './shell/WelcomeScreen';
 import { windowTitle } from './shell/windowTitle';
 import { ExternalChangePrompt } from './tabs/ExternalChangePrompt';
-import { rebuildRecentMenu, recentFiles as readRecentFiles } from './tabs/recentFiles';
 import { TabBar } from './tabs/TabBar';
 import { useAutosave } from './tabs/useAutosave';
 

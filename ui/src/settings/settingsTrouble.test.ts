@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { toastManager } from '../common/toastManager';
 import { installFakeHost } from '../framework/testing';
 import { DEFAULT_SETTINGS } from '../records/settings';
-import { noteRecentFile } from '../tabs/recentFiles';
+import { noteRecentFile } from './recentFiles';
 import { forgetToldSettingsTrouble } from './settingsTrouble';
 import { useSettings } from './useSettings';
 

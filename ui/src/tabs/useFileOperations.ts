@@ -9,8 +9,8 @@ import { currentTabText } from '../editor/tabModels';
 import { host } from '../host/client';
 import type { FileContent } from '../records/host';
 import type { LineEnding, Tab } from '../records/tab';
+import { noteRecentFile } from '../settings/recentFiles';
 import { fileWatcher } from './fileWatcher';
-import { noteRecentFile } from './recentFiles';
 import type { TabChange } from './useTabs';
 import { newTabId } from './useTabs';
 

@@ -2,7 +2,7 @@
 // the document they are about is open or saved either way.
 
 import { host } from '../host/client';
-import { reportSettingsWriteFailure } from '../settings/settingsTrouble';
+import { reportSettingsWriteFailure } from './settingsTrouble';
 
 export async function recentFiles(): Promise<string[]> {
   const listed = await host.getRecentFiles();
