@@ -1,5 +1,5 @@
 // The page's folders stand on each other in one direction, from the bottom up:
-//   records, common, framework, host   small shared pieces; host alone uses the other three
+//   records, common, framework, host   small shared pieces, which use no feature
 //   editor, dialogs, palette, explorer  features that use the bottom only
 //   settings                            may use dialogs
 //   tabs                                may use editor and settings (and what settings uses)
@@ -34,6 +34,7 @@ module.exports = {
     },
     {
       name: 'no-module-cycles',
+      comment: 'Within a folder too: a module cycle makes the order its modules load in matter.',
       severity: 'error',
       from: { path: '^src/' },
       to: { circular: true },
@@ -49,7 +50,7 @@ module.exports = {
       name: 'the-bottom-uses-no-feature',
       severity: 'error',
       from: { path: folders(bottom) },
-      to: { path: `${anyFeature}|^src/test/` },
+      to: { path: anyFeature },
     },
     {
       name: 'only-tests-use-the-fixtures',
