@@ -4,6 +4,7 @@ import type { EditorApi } from './monacoApi';
 import { MonacoEditor, type CodeEditor } from './MonacoEditor';
 import { configureLanguageServices, editorLanguageFor } from './monacoSetup';
 import { isBeingReplaced, modelForTab, onModelRenamed, onModelTextReplaced, shareCaret } from './tabModels';
+import { glideOnlyWhenKeysRest } from './glideOnlyWhenKeysRest';
 
 export type { CodeEditor };
 type Api = EditorApi;
@@ -162,6 +163,7 @@ export function EditorPanel(props: EditorPanelProps) {
       if (view) editor.restoreViewState(view);
     });
     editor.onDidDispose(stopFollowingRenames);
+    editor.onDidDispose(glideOnlyWhenKeysRest(editor));
     latest.current.onEditorReady?.(editor);
     editor.focus();
   }

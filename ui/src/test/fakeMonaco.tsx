@@ -155,6 +155,10 @@ export class FakeEditor {
   onDidDispose(listener: () => void) {
     this.disposeListeners.push(listener);
   }
+  /** Typing here goes through `type`, never through key events. */
+  onKeyDown(_listener: () => void) {
+    return { dispose: () => {} };
+  }
   focus() {
     this.focused = true;
     this.input?.focus();
