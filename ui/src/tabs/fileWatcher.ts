@@ -138,7 +138,7 @@ export class FileWatcher {
   private reportIfNewer(path: string, modified: number, turn: number): void {
     const entry = this.watchedFiles.get(path);
     if (!entry || modified <= entry.lastModified) return;
-    // The program's own write, or one that began or ended since the time was read: the write's
+    // The program's own write, or one that began or ended since the time was asked for: the write's
     // end takes up its time, and the next poll sees whatever another program did.
     if (this.ownWrites.has(path) || this.ownWriteTurn(path) !== turn) return;
     console.log('File changed externally:', path);
