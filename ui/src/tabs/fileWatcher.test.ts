@@ -124,3 +124,86 @@ test('the same second as the baseline is not a change', async () => {
   await poll();
   expect(changed).not.toHaveBeenCalled();
 });
+
+describe("the program's own write is not another program's change", () => {
+  /** /a watched at time 1; each poll's time is read only when the test answers it. */
+  async function watchedWithHeldPolls(check: 'batch' | 'one by one') {
+    const disk = installFakeDisk({ '/a': { content: '', modified: 1 } });
+    const changed = vi.fn();
+    watcher.watch('/a', changed);
+    await settle();
+    const held: (() => void)[] = [];
+    const command = check === 'batch' ? 'get_files_metadata' : 'get_file_metadata';
+    if (check === 'one by one')
+      disk.host.on('get_files_metadata', () => {
+        throw 'busy';
+      });
+    // The time is read when the host gets to it, not when it was asked for.
+    disk.host.on(
+      command,
+      () =>
+        new Promise((resolve) =>
+          held.push(() => {
+            const modified = disk.files.get('/a')!.modified;
+            resolve(check === 'batch' ? [{ path: '/a', modified }] : { modified });
+          }),
+        ),
+    );
+    const write = () => (disk.files.get('/a')!.modified += 1);
+    /** Starts a poll and lets its question reach the host; `answer` lets the host read the time. */
+    const ask = async () => {
+      const done = watcher.checkAllFiles();
+      await settle();
+      const reply = held.shift()!;
+      return {
+        answer: async () => {
+          reply();
+          await done;
+        },
+      };
+    };
+    return { changed, write, ask };
+  }
+
+  test.each(['batch', 'one by one'] as const)(
+    '%s: a time read while the write runs, or asked for before it began, is not reported',
+    async (check) => {
+      const { changed, write, ask } = await watchedWithHeldPolls(check);
+      const askedBefore = await ask();
+      const done = watcher.ownWrite('/a');
+      write();
+      await (await ask()).answer();
+      done();
+      await askedBefore.answer();
+      expect(changed).not.toHaveBeenCalled();
+
+      // The baseline took up the write; another program's change after it is reported.
+      watcher.updateModTime('/a', 2);
+      write();
+      await (await ask()).answer();
+      expect(changed).toHaveBeenCalledTimes(1);
+    },
+  );
+
+  test('a write that failed leaves a change found later to be reported', async () => {
+    const { changed, write, ask } = await watchedWithHeldPolls('batch');
+    watcher.ownWrite('/a')();
+    write();
+    await (await ask()).answer();
+    expect(changed).toHaveBeenCalledTimes(1);
+  });
+
+  test('two writes of one path at once: the hold lasts until both are done', async () => {
+    const { changed, write, ask } = await watchedWithHeldPolls('batch');
+    const first = watcher.ownWrite('/a');
+    const second = watcher.ownWrite('/a');
+    write();
+    first();
+    first();
+    await (await ask()).answer();
+    expect(changed).not.toHaveBeenCalled();
+    second();
+    await (await ask()).answer();
+    expect(changed).toHaveBeenCalledTimes(1);
+  });
+});

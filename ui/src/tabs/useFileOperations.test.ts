@@ -293,6 +293,37 @@ describe('saving', () => {
     expect(disk.calls('save_file_dialog')).toEqual([]);
   });
 
+  test('a poll that reads the new time before the save has taken it up does not mark the tab', async () => {
+    const disk = installFakeDisk({ '/x/a.txt': file('old') });
+    const { result } = renderDocuments();
+    const tab = await open(result, '/x/a.txt');
+    act(() => result.current.updateTab(tab.id, { content: 'new', isDirty: true }));
+    // The save's own look at the file's time waits; a poll runs meanwhile.
+    let timeTaken!: () => void;
+    disk.host.on(
+      'get_file_metadata',
+      ({ path }) =>
+        new Promise((resolve) => (timeTaken = () => resolve({ modified: disk.files.get(path as string)!.modified }))),
+    );
+    let saved!: Promise<boolean>;
+    act(() => {
+      saved = result.current.saveFile(tab.id);
+    });
+    await settle();
+    expect(disk.files.get('/x/a.txt')).toEqual({ content: 'new', modified: 101 });
+    await act(() => fileWatcher.checkAllFiles());
+    expect(result.current.activeTab?.externallyModified).toBe(false);
+    timeTaken();
+    await act(() => saved);
+    await act(() => fileWatcher.checkAllFiles());
+    expect(result.current.activeTab).toMatchObject({ isDirty: false, externallyModified: false });
+
+    // Another program's change after the save still is one.
+    disk.files.get('/x/a.txt')!.modified = 102;
+    await act(() => fileWatcher.checkAllFiles());
+    expect(result.current.activeTab?.externallyModified).toBe(true);
+  });
+
   test('Save As moves the tab, its language and its watch to the new file', async () => {
     const disk = installFakeDisk({ 'C:\\docs\\a.js': file('let x;') }, { dialogPath: 'C:\\docs\\b.ts' });
     const { result } = renderDocuments();

@@ -196,15 +196,21 @@ export function useFileOperations(input: FileOperationsInput) {
         path = chosen.value;
       }
       const content = currentTabText(findTab(tabId) ?? tab);
-      const written = await host.writeFileContent(path, content);
-      if (!written.ok) return failed('Failed to write file', written.error);
-      // The program's own write must not come back as a change by another program.
-      if (path === previousPath) {
-        const modified = await fileWatcher.getFileModTime(path);
-        if (modified !== null) fileWatcher.updateModTime(path, modified);
-      } else {
-        if (previousPath !== null) fileWatcher.unwatch(previousPath);
-        watchForTab(path, tabId);
+      // The program's own write must not come back as a change by another program: not from a
+      // poll answered while it runs, nor once it is done.
+      const ownWriteDone = fileWatcher.ownWrite(path);
+      try {
+        const written = await host.writeFileContent(path, content);
+        if (!written.ok) return failed('Failed to write file', written.error);
+        if (path === previousPath) {
+          const modified = await fileWatcher.getFileModTime(path);
+          if (modified !== null) fileWatcher.updateModTime(path, modified);
+        } else {
+          if (previousPath !== null) fileWatcher.unwatch(previousPath);
+          watchForTab(path, tabId);
+        }
+      } finally {
+        ownWriteDone();
       }
       const name = fileName(path);
       updateTab(tabId, (current) => ({
