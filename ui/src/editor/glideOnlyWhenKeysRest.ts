@@ -1,7 +1,11 @@
 import type { CodeEditor } from './MonacoEditor';
 
-/** Keys closer together than this are one burst: a little longer than the editor's own glide. */
-export const KEY_BURST_GAP_MS = 150;
+/**
+ * Keys closer together than this are one burst. Well above the time between keys, and above the
+ * time the page may take to hear each of them when it is behind: a burst that ended and began again
+ * at every key would re-render the whole view twice a key.
+ */
+export const KEY_BURST_GAP_MS = 500;
 
 /**
  * While keys come in a burst (a held key, fast typing), the editor follows the caret by jumping
