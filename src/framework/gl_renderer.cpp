@@ -19,12 +19,6 @@ bool is_software_gl_renderer(std::string_view renderer) {
   return std::ranges::any_of(software, [&](std::string_view marker) { return name.find(marker) != std::string::npos; });
 }
 
-const char* window_renderer(const char* user_renderer, bool gl_in_software) {
-  // GTK ignores an empty name, so it chooses nothing.
-  if (user_renderer && *user_renderer) return nullptr;
-  return gl_in_software ? "cairo" : nullptr;
-}
-
 bool gpu_device_present(const std::filesystem::path& devices) {
   std::error_code error;
   if (!std::filesystem::is_empty(devices / "dri", error) && !error) return true;
@@ -33,11 +27,6 @@ bool gpu_device_present(const std::filesystem::path& devices) {
     if (it->path().filename().string().starts_with("nvidia")) return true;
   }
   return false;
-}
-
-std::string gdk_debug_without_gl(const char* current) {
-  std::string flags = current ? current : "";
-  return flags.empty() ? "gl-disable" : flags + ",gl-disable";
 }
 
 }  // namespace framework

@@ -26,21 +26,6 @@ TEST(GlRenderer, TellsCpuRasterisersFromGpus) {
   for (const auto& [renderer, software] : cases) EXPECT_EQ(framework::is_software_gl_renderer(renderer), software) << renderer;
 }
 
-TEST(GlRenderer, ChoosesCairoForSoftwareGlUnlessTheUserNamedARenderer) {
-  struct Case {
-    const char* user;
-    bool software;
-    const char* chosen;
-  };
-  const Case cases[] = {
-      {nullptr, true, "cairo"}, {"", true, "cairo"},  {nullptr, false, nullptr},
-      {"gl", true, nullptr},    {"ngl", true, nullptr}, {"cairo", false, nullptr},
-  };
-  for (const auto& [user, software, chosen] : cases) {
-    EXPECT_STREQ(framework::window_renderer(user, software), chosen) << (user ? user : "(unset)") << " " << software;
-  }
-}
-
 TEST(GlRenderer, FindsAGpuOnlyThroughADeviceNode) {
   struct Case {
     std::vector<const char*> folders;
@@ -68,12 +53,6 @@ TEST(GlRenderer, FindsAGpuOnlyThroughADeviceNode) {
   }
   std::filesystem::remove_all(root);
   EXPECT_FALSE(framework::gpu_device_present(root)) << "a missing /dev";
-}
-
-TEST(GlRenderer, SwitchesGlOffBesideTheFlagsAlreadyGiven) {
-  EXPECT_EQ(framework::gdk_debug_without_gl(nullptr), "gl-disable");
-  EXPECT_EQ(framework::gdk_debug_without_gl(""), "gl-disable");
-  EXPECT_EQ(framework::gdk_debug_without_gl("interactive"), "interactive,gl-disable");
 }
 
 }  // namespace

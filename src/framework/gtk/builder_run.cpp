@@ -43,11 +43,8 @@ std::string Builder::run(Context context) && {
   }
 
   tune_web_processes();  // before GTK starts its threads; web processes inherit it
-  {
-    const auto gl_off = gtk::gl_off_without_gpu();
-    if (!gtk_init_check()) fail_setup("cannot open the display");
-  }
-  gtk::choose_window_renderer();
+  if (!gtk_init_check()) fail_setup("cannot open the display");
+  gtk::keep_frame_buffers();
   // The desktop entry, its window class and its theme icon all go by the package name.
   const std::string& package_name = app->context().config.package.package_name;
   g_set_prgname(package_name.c_str());

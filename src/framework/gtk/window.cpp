@@ -124,8 +124,9 @@ std::expected<std::shared_ptr<Window>, std::string> Window::create(App& app, Web
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
   // Where OpenGL is the CPU's, compositing the page through it costs more than painting it
   // directly: measured here, the editor is ready sooner, its web process holds about 140 MiB
-  // less, and key presses paint no later. GTK draws the window with the CPU then too
-  // (choose_window_renderer).
+  // less, and key presses paint no later. The window itself is still drawn through GL: its
+  // cairo renderer draws the whole window again on the main thread at every update, longer than
+  // the time between the keys of a held key.
   if (gl_renders_in_software()) {
     webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
