@@ -285,6 +285,16 @@ describe('a whole text the editor would treat as large, put into a model made fo
     expect([model.disposed, holder.disposed]).toEqual([true, true]);
   });
 
+  test('a new name starts the history anew: the model kept for the undo is freed', () => {
+    const { tab, model } = shownTab('[1,1]');
+    const large = arrayOf(300_001);
+    replaceTabText(tab.id, large);
+    const renamed = modelForTab(fakeApi as never, tab.id, 'data.json', large, 'json') as unknown as FakeModel;
+    expect(model.disposed).toBe(true);
+    expect(renamed.value).toBe(large);
+    expect(currentTabText({ ...tab, content: large })).toBe(large);
+  });
+
   test('a model already made for a large text takes the next one itself', () => {
     const { tab } = shownTab('[1,1]');
     replaceTabText(tab.id, arrayOf(300_001));

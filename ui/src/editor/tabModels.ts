@@ -139,6 +139,8 @@ function createTabModel(api: Api, tabId: string, name: string, text: string, lan
 function renameModel(api: Api, tabId: string, from: Model, name: string): Model {
   // The text exactly as it was given stays the document's text until the next edit.
   const text = editedSinceGiven(from) ? modelText(from) : givenTexts.get(from)!.text;
+  // The undo history starts anew here, so a model kept for undoing a replacement has no use.
+  dropStandby(tabId);
   const to = createTabModel(api, tabId, name, text, from.getLanguageId());
   replacing.add(to);
   try {
@@ -147,8 +149,6 @@ function renameModel(api: Api, tabId: string, from: Model, name: string): Model 
     replacing.delete(to);
   }
   from.dispose();
-  // The undo history starts anew here, so a model kept for undoing a replacement has no use.
-  dropStandby(tabId);
   return to;
 }
 
