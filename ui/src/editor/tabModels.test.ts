@@ -263,6 +263,17 @@ describe('a whole text the editor would treat as large, put into a model made fo
     expect([model.disposed, holder.disposed]).toEqual([false, false]);
   });
 
+  test('the text aside is held once: by its model, not by a copy read from it for the tool', () => {
+    const { tab, model } = shownTab('[1,1]');
+    model.setText('[1,2]');
+    expect(currentTabText(tab)).toBe('[1,2]');
+    replaceTabText(tab.id, arrayOf(300_001));
+    fakeApi.undoHistory().undo(fakeApi.models.at(-1)!.uri);
+    // Read again from the model: nothing kept the copy the tool read before.
+    expect(currentTabText(tab)).toBe('[1,2]');
+    expect(model.wholeTextReads).toBe(2);
+  });
+
   test('an edit after the undo leaves nothing to redo, and frees the large model', () => {
     const { tab, model } = shownTab('[1,1]');
     const large = arrayOf(300_001);

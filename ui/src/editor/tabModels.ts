@@ -324,6 +324,8 @@ function replaceWithLargerModel(tabId: string, from: Model, text: string): Model
   from.pushStackElement();
   const to = createTabModel(api, tabId, modelNames.get(from)!, text, from.getLanguageId(), modelsMade);
   standbys.set(tabId, { model: from, for: 'undo' });
+  // The model aside is the one extra copy of the old text; a copy read from it would be a second.
+  readTexts.delete(from);
   // One step in the histories of both models, undone from the new one and redone from the old.
   // Whichever model goes first takes the step with it, so that the other cannot reach it.
   const history = api.undoHistory();
