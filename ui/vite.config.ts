@@ -5,6 +5,7 @@ import { editorClipboardService, writeClipboardWithoutGestures } from './src/edi
 import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
 import { lineProjectionRewrites } from './src/editor/lineProjections';
 import type { ModuleRewrite } from './src/editor/moduleRewrite';
+import { suggestableWordsRewrites } from './src/editor/suggestableWords';
 
 // The editor's modules that the build rewrites, each with its rewrite.
 const editorRewrites: readonly ModuleRewrite[] = [
@@ -16,6 +17,8 @@ const editorRewrites: readonly ModuleRewrite[] = [
   [editorLineLayer, renderLinesInPlace],
   [editorClipboardService, writeClipboardWithoutGestures],
   ...lineProjectionRewrites,
+  // In the editor's worker.
+  ...suggestableWordsRewrites,
 ];
 
 function editorModulesRewritten(): Plugin {
@@ -42,7 +45,8 @@ export default defineConfig({
     emptyOutDir: true,
     rolldownOptions: { output: asciiOnly },
   },
-  worker: { rolldownOptions: { output: asciiOnly } },
+  // The workers are bundles of their own: the rewrites apply there too.
+  worker: { plugins: () => [editorModulesRewritten()], rolldownOptions: { output: asciiOnly } },
   test: {
     environment: 'jsdom',
     globals: true,

@@ -200,6 +200,32 @@ describe('switching tabs in one panel', () => {
   });
 });
 
+test('a text replaced by one the editor treats as large: every panel on the tab shows it, and follows its undo and redo as edits', () => {
+  const left = showPanel({ tabId: 'json', content: '[1,1]', cursorLine: 1, cursorColumn: 3 });
+  const right = showPanel({ tabId: 'json', content: '[1,1]', cursorLine: 1, cursorColumn: 3 });
+  const first = model(left.editor);
+  const large = `[\n${'  1,\n'.repeat(300_000)}]`;
+  replaceTabText('json', large);
+  const formatted = model(left.editor);
+  expect(formatted).not.toBe(first);
+  expect(model(right.editor)).toBe(formatted);
+  expect(left.editor.position).toEqual({ lineNumber: 1, column: 2 });
+  // The tool's own replacement is no edit of the user's.
+  expect(left.props.onChange).not.toHaveBeenCalled();
+
+  fakeApi.undoHistory().undo(formatted.uri);
+  expect(model(left.editor)).toBe(first);
+  expect(model(right.editor)).toBe(first);
+  expect(currentTabText({ id: 'json', content: large })).toBe('[1,1]');
+  expect(left.editor.position).toEqual({ lineNumber: 1, column: 3 });
+  expect(left.props.onChange).toHaveBeenCalledTimes(1);
+  expect(right.props.onChange).toHaveBeenCalledTimes(1);
+
+  fakeApi.undoHistory().redo(first.uri);
+  expect(model(left.editor)).toBe(formatted);
+  expect(left.props.onChange).toHaveBeenCalledTimes(2);
+});
+
 test('two panels on the same tab share its document', () => {
   const left = showPanel({ tabId: 'same', content: 'shared' });
   const right = showPanel({ tabId: 'same', content: 'shared' });

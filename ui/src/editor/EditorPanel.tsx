@@ -3,7 +3,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import type { EditorApi } from './monacoApi';
 import { MonacoEditor, type CodeEditor } from './MonacoEditor';
 import { configureLanguageServices, editorLanguageFor } from './monacoSetup';
-import { isBeingReplaced, modelForTab, onModelRenamed, onModelTextReplaced, shareCaret } from './tabModels';
+import { isBeingReplaced, modelForTab, onModelRenamed, onModelSwapped, onModelTextReplaced, shareCaret } from './tabModels';
 import { glideOnlyWhenKeysRest } from './glideOnlyWhenKeysRest';
 
 export type { CodeEditor };
@@ -163,6 +163,15 @@ export function EditorPanel(props: EditorPanelProps) {
       if (view) editor.restoreViewState(view);
     });
     editor.onDidDispose(stopFollowingRenames);
+    // Undo or redo gave the tab back its other model: the user's edit, the caret where the tab keeps it.
+    const stopFollowingSwaps = onModelSwapped((from, to) => {
+      if (editor.getModel() !== from) return;
+      editor.setModel(to);
+      placeCaret(editor, latest.current.cursorLine, latest.current.cursorColumn);
+      editor.revealLineInCenterIfOutsideViewport(knownCaret.current.line);
+      latest.current.onChange();
+    });
+    editor.onDidDispose(stopFollowingSwaps);
     editor.onDidDispose(glideOnlyWhenKeysRest(editor));
     latest.current.onEditorReady?.(editor);
     editor.focus();

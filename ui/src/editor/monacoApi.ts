@@ -85,7 +85,14 @@ import * as css from 'monaco-editor/languages/features/css/register';
 import * as html from 'monaco-editor/languages/features/html/register';
 import * as json from 'monaco-editor/languages/features/json/register';
 import * as typescript from 'monaco-editor/languages/features/typescript/register';
+import { StandaloneServices } from 'monaco-editor/editor/standalone/browser/standaloneServices';
+import { IUndoRedoService } from 'monaco-editor/platform/undoRedo/common/undoRedo';
+
+/** The undo history every model's edits go into, which a step spanning two models joins. */
+const undoHistory = () => StandaloneServices.get(IUndoRedoService);
 
 /** The editor namespace the page hands to the editor component. */
-export const monaco = { ...api, css, html, json, typescript };
+export const monaco = { ...api, css, html, json, typescript, undoHistory };
 export type EditorApi = typeof monaco;
+/** The namespace as the editor package itself exports it, without the page's additions. */
+export type EditorPackageApi = Omit<EditorApi, 'undoHistory'>;

@@ -2,7 +2,7 @@
 // page's own bundle, and so do its workers. Nothing is fetched from outside.
 
 import type * as Monaco from 'monaco-editor';
-import type { EditorApi } from './monacoApi';
+import type { EditorPackageApi } from './monacoApi';
 import editorWorkerUrl from 'monaco-editor/editor/editor.worker?worker&url';
 import cssWorkerUrl from 'monaco-editor/languages/features/css/css.worker?worker&url';
 import htmlWorkerUrl from 'monaco-editor/languages/features/html/html.worker?worker&url';
@@ -47,7 +47,7 @@ const withoutService = new Map<string, string>();
  * itself, or above the size limit the same colouring and rules with no language service. A
  * language whose colouring comes from its service alone keeps its service.
  */
-export function editorLanguageFor(api: EditorApi, language: string, textLength: number): string {
+export function editorLanguageFor(api: EditorPackageApi, language: string, textLength: number): string {
   if (textLength <= LANGUAGE_SERVICE_MAX_LENGTH || !SERVICED_LANGUAGES.has(language)) return language;
   let standIn = withoutService.get(language);
   if (standIn) return standIn;
@@ -79,7 +79,7 @@ self.MonacoEnvironment = {
 const UNKNOWN_FILE_DIAGNOSTICS = [2307, 2792, 6053];
 
 /** Language-service settings shared by every editor of the page; applied again for each panel. */
-export function configureLanguageServices(api: EditorApi): void {
+export function configureLanguageServices(api: EditorPackageApi): void {
   api.json.jsonDefaults.setDiagnosticsOptions({
     validate: true,
     allowComments: false,

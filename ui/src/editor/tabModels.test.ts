@@ -8,6 +8,7 @@ import {
   releaseClosedTabModels,
   replaceTabText,
   subscribeTabText,
+  tabTextVersion,
 } from './tabModels';
 
 /** A model that keeps one kind of line end, as the editor's model does with a mixed text. */
@@ -214,5 +215,103 @@ describe('a tab whose name changes (Save As, rename)', () => {
     const { tab, model } = shownTab('kept');
     expect(modelForTab(fakeApi as never, tab.id, 'notes.txt', 'kept', 'plaintext')).toBe(model);
     expect(fakeApi.models).toEqual([model]);
+  });
+});
+
+describe('a whole text the editor would treat as large, put into a model made for a small one', () => {
+  /** A JSON array of `lines` lines, each line ended as given. */
+  const arrayOf = (lines: number, eol = '\n') => `[${eol}${'  1,'.concat(eol).repeat(lines - 2)}]`;
+  const history = () => fakeApi.undoHistory();
+
+  test.each([
+    ['300,000 lines', arrayOf(300_000), false],
+    ['300,001 lines', arrayOf(300_001), true],
+    ['300,001 lines ended by CR LF', arrayOf(300_001, '\r\n'), true],
+    ['200,000 lines ended by CR LF (400,000 characters of line ends)', arrayOf(200_000, '\r\n'), false],
+  ])('%s: a model of its own %s', (_case, text, ownModel) => {
+    const { tab, model } = shownTab('[1,1]');
+    replaceTabText(tab.id, text);
+    expect(currentTabText({ ...tab, content: text })).toBe(text);
+    const holder = fakeApi.models.at(-1)!;
+    expect(holder !== model).toBe(ownModel);
+    expect(model.history.at(-1)).toBe(ownModel ? '[1,1]' : text);
+  });
+
+  test('undo gives the tab back its first model and text, redo the large one; nothing else is made', () => {
+    const { tab, model } = shownTab('[1,1]');
+    model.setText('[1,2]');
+    const large = arrayOf(300_001);
+    const versions = [tabTextVersion(tab.id)];
+    replaceTabText(tab.id, large);
+    const holder = fakeApi.models.at(-1)!;
+    expect(String(holder.uri)).not.toBe(String(model.uri));
+    expect(String(holder.uri)).toMatch(/\/notes\.txt$/);
+    expect(holder.isTooLargeForTokenization()).toBe(true);
+    versions.push(tabTextVersion(tab.id));
+
+    history().undo(holder.uri);
+    expect(currentTabText({ ...tab, content: large })).toBe('[1,2]');
+    versions.push(tabTextVersion(tab.id));
+    history().redo(model.uri);
+    expect(currentTabText({ ...tab, content: large })).toBe(large);
+    versions.push(tabTextVersion(tab.id));
+
+    // Whatever keeps the tab's text by its version sees each move as a change of text.
+    expect(versions).toEqual([versions[0], versions[1], versions[0], versions[1]]);
+    expect(versions[0]).not.toBe(versions[1]);
+    expect(fakeApi.models).toEqual([model, holder]);
+    expect([model.disposed, holder.disposed]).toEqual([false, false]);
+  });
+
+  test('the text aside is held once: by its model, not by a copy read from it for the tool', () => {
+    const { tab, model } = shownTab('[1,1]');
+    model.setText('[1,2]');
+    expect(currentTabText(tab)).toBe('[1,2]');
+    replaceTabText(tab.id, arrayOf(300_001));
+    fakeApi.undoHistory().undo(fakeApi.models.at(-1)!.uri);
+    // Read again from the model: nothing kept the copy the tool read before.
+    expect(currentTabText(tab)).toBe('[1,2]');
+    expect(model.wholeTextReads).toBe(2);
+  });
+
+  test('an edit after the undo leaves nothing to redo, and frees the large model', () => {
+    const { tab, model } = shownTab('[1,1]');
+    const large = arrayOf(300_001);
+    replaceTabText(tab.id, large);
+    const holder = fakeApi.models.at(-1)!;
+    history().undo(holder.uri);
+    model.setText('[1,1,1]');
+    expect(holder.disposed).toBe(true);
+    history().redo(model.uri);
+    expect(currentTabText({ ...tab, content: large })).toBe('[1,1,1]');
+  });
+
+  test('an edit of the large text keeps the first model for the undo; closing the tab frees both', () => {
+    const { tab, model } = shownTab('[1,1]');
+    replaceTabText(tab.id, arrayOf(300_001));
+    const holder = fakeApi.models.at(-1)!;
+    holder.setText(`${holder.value}\n`);
+    expect(model.disposed).toBe(false);
+    releaseClosedTabModels([]);
+    expect([model.disposed, holder.disposed]).toEqual([true, true]);
+  });
+
+  test('a new name starts the history anew: the model kept for the undo is freed', () => {
+    const { tab, model } = shownTab('[1,1]');
+    const large = arrayOf(300_001);
+    replaceTabText(tab.id, large);
+    const renamed = modelForTab(fakeApi as never, tab.id, 'data.json', large, 'json') as unknown as FakeModel;
+    expect(model.disposed).toBe(true);
+    expect(renamed.value).toBe(large);
+    expect(currentTabText({ ...tab, content: large })).toBe(large);
+  });
+
+  test('a model already made for a large text takes the next one itself', () => {
+    const { tab } = shownTab('[1,1]');
+    replaceTabText(tab.id, arrayOf(300_001));
+    const holder = fakeApi.models.at(-1)!;
+    replaceTabText(tab.id, arrayOf(300_002));
+    expect(fakeApi.models.at(-1)).toBe(holder);
+    expect(holder.history.at(-1)).toBe(arrayOf(300_002));
   });
 });

@@ -4,7 +4,8 @@
 //
 // A model is named after its document (inmemory://tab/<tab id>/<file name>): the script
 // language service decides from the name's ending whether a text holds JSX (.tsx, .jsx) or
-// declarations only (.d.ts). The tab id keeps two documents of the same name apart.
+// declarations only (.d.ts). The tab id keeps two documents of the same name apart, and a number
+// between them two models of one tab (a text replaced by one of another scale, below).
 //
 // While the user types, the model alone holds the text: a key press copies, compares and counts
 // nothing of the whole document. The tab's record keeps the text it was last given (opened,
@@ -21,6 +22,10 @@ type Api = EditorApi;
 type Model = Monaco.editor.ITextModel;
 
 const models = new Map<string, Model>();
+/** The editor namespace the models were made with; a tool's text reaches a model without one at hand. */
+let modelsApi: Api | null = null;
+/** Models made so far, which numbers the second and later model of a tab under the same name. */
+let modelsMade = 0;
 /** The document name each model was made under; a model's name cannot change. */
 const modelNames = new WeakMap<Model, string>();
 /**
@@ -57,9 +62,10 @@ function notifyText(tabId: string): void {
   for (const listener of textListeners.get(tabId) ?? []) listener();
 }
 
-function uriFor(api: Api, tabId: string, name: string): Monaco.Uri {
+function uriFor(api: Api, tabId: string, name: string, number?: number): Monaco.Uri {
   // The URI escapes whatever in the name a path may not hold as it stands.
-  return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}/${name}` });
+  const folder = number === undefined ? '' : `/${number}`;
+  return api.Uri.from({ scheme: 'inmemory', authority: 'tab', path: `/${encodeURIComponent(tabId)}${folder}/${name}` });
 }
 
 /**
@@ -102,14 +108,18 @@ export function modelForTab(api: Api, tabId: string, name: string, text: string,
   return renameModel(api, tabId, model, name);
 }
 
-function createTabModel(api: Api, tabId: string, name: string, text: string, language: string): Model {
-  const model = api.editor.createModel(text, language, uriFor(api, tabId, name));
+function createTabModel(api: Api, tabId: string, name: string, text: string, language: string, number?: number): Model {
+  modelsApi = api;
+  modelsMade++;
+  const model = api.editor.createModel(text, language, uriFor(api, tabId, name, number));
   models.set(tabId, model);
   modelNames.set(model, name);
   givenTexts.set(model, { text, version: model.getVersionId() });
   model.onDidChangeContent((change) => {
     // A text read before the change is of no more use; it would only hold memory.
     readTexts.delete(model);
+    // A new edit of the text an undo brought back leaves nothing to redo.
+    if (!change.isUndoing && !change.isRedoing && standbys.get(tabId)?.for === 'redo' && models.get(tabId) === model) dropStandby(tabId);
     const tally = tallies.get(model);
     if (tally) {
       tally.apply(model, change);
@@ -129,6 +139,8 @@ function createTabModel(api: Api, tabId: string, name: string, text: string, lan
 function renameModel(api: Api, tabId: string, from: Model, name: string): Model {
   // The text exactly as it was given stays the document's text until the next edit.
   const text = editedSinceGiven(from) ? modelText(from) : givenTexts.get(from)!.text;
+  // The undo history starts anew here, so a model kept for undoing a replacement has no use.
+  dropStandby(tabId);
   const to = createTabModel(api, tabId, name, text, from.getLanguageId());
   replacing.add(to);
   try {
@@ -151,9 +163,10 @@ export function currentTabText(tab: Pick<Tab, 'id' | 'content'>): string {
   return editedSinceGiven(model) ? modelText(model) : givenTexts.get(model)!.text;
 }
 
-/** Changes whenever the tab's editor text does; null while the tab has no editor model. */
-export function tabTextVersion(tabId: string): number | null {
-  return liveModel(tabId)?.getVersionId() ?? null;
+/** Changes whenever the tab's editor text does, also to another model of the tab; null while the tab has no editor model. */
+export function tabTextVersion(tabId: string): string | null {
+  const model = liveModel(tabId);
+  return model ? `${model.id}:${model.getVersionId()}` : null;
 }
 
 /** The line-ending label of the tab's current text, without reading the text where it can. */
@@ -247,8 +260,116 @@ export function replaceModelText(model: Model, text: string): void {
 export function replaceTabText(tabId: string, text: string): void {
   const model = liveModel(tabId);
   if (!model) return;
-  if (!holdsText(model, text)) replaceModelText(model, text);
-  givenTexts.set(model, { text, version: model.getVersionId() });
+  let holder = model;
+  if (holdsText(model, text)) {
+    // Nothing changes.
+  } else if (outgrowsModel(model, text)) holder = replaceWithLargerModel(tabId, model, text);
+  else replaceModelText(model, text);
+  givenTexts.set(holder, { text, version: holder.getVersionId() });
+}
+
+// The editor decides once, as it makes a model, whether the text is too large to colour, match
+// brackets in, fold and lay out line by line, and it keeps that decision for the model's life.
+// A text that grows past its limits within a model (a one-line document of megabytes formatted
+// into hundreds of thousands of lines) would get all of that, at a cost of gigabytes and of
+// tens of seconds of work. Such a text gets a model of its own, as if opened; the model it
+// replaces stays aside for the undo, and undo and redo move the tab between the two.
+
+/** The editor's limits for a text it treats as large, as it applies them to a new model. */
+const LARGE_TEXT_LENGTH = 20 * 1024 * 1024;
+const LARGE_TEXT_LINES = 300_000;
+
+/** The model's own record of that decision, which its published interface leaves out. */
+type DecidingModel = Model & { isTooLargeForTokenization(): boolean };
+
+/** Whether a model made from `text` would be treated as large where `model` is not. */
+function outgrowsModel(model: Model, text: string): boolean {
+  if ((model as DecidingModel).isTooLargeForTokenization() || text.length < LARGE_TEXT_LINES) return false;
+  return text.length > LARGE_TEXT_LENGTH || lineBreaksAbove(text, LARGE_TEXT_LINES - 1);
+}
+
+/** Whether the text holds more than `limit` line breaks (CR LF, a lone CR or LF each one). */
+function lineBreaksAbove(text: string, limit: number): boolean {
+  let breaks = 0;
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    if (code !== 10 && code !== 13) continue;
+    if (code === 13 && text.charCodeAt(at + 1) === 10) at++;
+    if (++breaks > limit) return true;
+  }
+  return false;
+}
+
+/** The model a tab's replacement set aside, and whether it stands for the undo or the redo. */
+interface Standby {
+  model: Model;
+  for: 'undo' | 'redo';
+}
+const standbys = new Map<string, Standby>();
+const swappedListeners = new Set<(from: Model, to: Model) => void>();
+
+function dropStandby(tabId: string): void {
+  const standby = standbys.get(tabId);
+  if (!standby) return;
+  standbys.delete(tabId);
+  // Disposing the model takes its undo history, and the step that led to it, with it.
+  standby.model.dispose();
+}
+
+function replaceWithLargerModel(tabId: string, from: Model, text: string): Model {
+  const api = modelsApi!;
+  // One model aside at most: whatever stood aside before cannot be reached past this step.
+  dropStandby(tabId);
+  // An edit still open would take the next typing in `from` into it, past this step.
+  from.pushStackElement();
+  const to = createTabModel(api, tabId, modelNames.get(from)!, text, from.getLanguageId(), modelsMade);
+  standbys.set(tabId, { model: from, for: 'undo' });
+  // The model aside is the one extra copy of the old text; a copy read from it would be a second.
+  readTexts.delete(from);
+  // One step in the histories of both models, undone from the new one and redone from the old.
+  // Whichever model goes first takes the step with it, so that the other cannot reach it.
+  const history = api.undoHistory();
+  for (const model of [from, to]) model.onWillDispose(() => history.removeElements(model.uri));
+  history.pushElement({
+    type: 1,
+    resources: [from.uri, to.uri],
+    label: 'Replace text',
+    code: 'qorvex.replaceText',
+    undo: () => swapModels(tabId, to, from, 'redo'),
+    redo: () => swapModels(tabId, from, to, 'undo'),
+  });
+  replacing.add(to);
+  try {
+    for (const listener of renamedListeners) listener(from, to);
+  } finally {
+    replacing.delete(to);
+  }
+  for (const listener of replacedListeners) listener(to);
+  return to;
+}
+
+/** Makes `to` the tab's model again, `from` the one aside; every editor showing `from` follows. */
+function swapModels(tabId: string, from: Model, to: Model, standsFor: Standby['for']): void {
+  if (from.isDisposed() || to.isDisposed()) return;
+  models.set(tabId, to);
+  standbys.set(tabId, { model: from, for: standsFor });
+  readTexts.delete(from);
+  replacing.add(to);
+  try {
+    for (const listener of swappedListeners) listener(from, to);
+  } finally {
+    replacing.delete(to);
+  }
+  notifyText(tabId);
+}
+
+/**
+ * Calls the listener when an undo or redo gives a tab back the other of its two models (a
+ * replacement by a text of another scale, undone or redone): the user's edit of the tab.
+ */
+export function onModelSwapped(listener: (from: Model, to: Model) => void): () => void {
+  swappedListeners.add(listener);
+  return () => swappedListeners.delete(listener);
 }
 
 /** Whether the model's text is `text`; a text of another length is told apart without a copy of the model's. */
@@ -293,6 +414,7 @@ export function releaseClosedTabModels(openTabIds: Iterable<string>): void {
   for (const [tabId, model] of models) {
     if (open.has(tabId)) continue;
     models.delete(tabId);
+    dropStandby(tabId);
     model.dispose();
   }
 }

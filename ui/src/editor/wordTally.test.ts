@@ -83,11 +83,15 @@ test('two pieces on one line count that line once', () => {
   expect(tally.words).toBe(5);
 });
 
-test('a paste of many lines and a reset of the whole text are counted in full', () => {
+test('a paste of many lines and a reset of the whole text are counted in full, after the change', () => {
   const model = new LinesModel('start', '\n');
   const tally = counted(asModel(model));
   const pasted = Array.from({ length: 20_000 }, (_, n) => `line ${n}`).join('\n');
   tally.apply(asModel(model), model.edit([{ rangeOffset: 5, rangeLength: 0, text: `\n${pasted}` }]));
+  // The change itself counts none of the lines it leaves (the first one too); the slices count all.
+  expect(tally.complete).toBe(false);
+  expect(tally.words).toBe(0);
+  expect(tally.countFor(asModel(model), Infinity)).toBe(true);
   expect(tally.words).toBe(1 + 40_000);
   model.value = 'all new text';
   tally.apply(asModel(model), { changes: [], isFlush: true, isEolChange: false } as unknown as Monaco.editor.IModelContentChangedEvent);
@@ -116,5 +120,19 @@ test('a long text counted in slices ends exact, with edits made between the slic
     tally.countFor(asModel(model), 0);
   }
   while (!tally.countFor(asModel(model), 0));
+  expect(tally.words).toBe(wordCount(model.value));
+});
+
+test.each([
+  ['a letter typed', { rangeOffset: 0, rangeLength: 0, text: 'x' }, 6],
+  ['a line broken in two', { rangeOffset: 8, rangeLength: 0, text: '\n' }, 7],
+  ['two lines joined', { rangeOffset: 10, rangeLength: 1, text: ' ' }, 6],
+  ['a short paste of lines', { rangeOffset: 0, rangeLength: 0, text: 'a\nb c\n' }, 9],
+])('%s in a counted text leaves it counted, nothing left for later', (_name, piece, words) => {
+  const model = new LinesModel('alpha beta\ngamma delta\nepsilon zeta', '\n');
+  const tally = counted(asModel(model));
+  tally.apply(asModel(model), model.edit([piece]));
+  expect(tally.complete).toBe(true);
+  expect(tally.words).toBe(words);
   expect(tally.words).toBe(wordCount(model.value));
 });

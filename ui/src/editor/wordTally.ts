@@ -12,6 +12,8 @@ const UNCOUNTED = -1;
 const SPREAD_LIMIT = 10_000;
 /** Lines counted between two looks at the clock. */
 const LINES_PER_LOOK = 2_000;
+/** The most lines one change may bring that are counted within the change itself. */
+const COUNTED_AT_ONCE = LINES_PER_LOOK;
 
 /** Line breaks in a piece of inserted text: CR LF, a lone CR and a lone LF each count once. */
 function lineBreaks(text: string): number {
@@ -85,12 +87,18 @@ export class WordTally {
         .concat(new Array<number>(added).fill(UNCOUNTED), this.perLine.slice(first + removed));
   }
 
-  /** Takes in one change of the model's content; the model already holds the new text. */
+  /**
+   * Takes in one change of the model's content; the model already holds the new text. The lines
+   * an edit leaves are counted here when they are few (a key press, a short paste); many (a
+   * large paste, a whole text rewritten) are left to `countFor`, so that no change event does
+   * work that grows with the text.
+   */
   apply(model: Model, change: Monaco.editor.IModelContentChangedEvent): void {
     if (change.isFlush) return this.reset(model);
     // The pieces come from the end of the text to the start, each in the coordinates of the text
     // before the change; a piece moves the lines of the pieces below it by the lines it adds.
     const touched: { first: number; count: number }[] = [];
+    let addedLines = 0;
     for (const { range, text } of change.changes) {
       const first = range.startLineNumber - 1;
       const removed = range.endLineNumber - first;
@@ -100,11 +108,18 @@ export class WordTally {
         if (this.perLine[line] > 0) this.words -= this.perLine[line];
       }
       this.replaceLines(first, removed, added);
-      // Lines below an edit move; the scan goes back to the edit so that none is passed over.
-      this.scanned = Math.min(this.scanned, first);
+      // The counted lines above the scan stay counted where they move to; an edit reaching
+      // across the scan's end takes the scan back to the edit.
+      if (first + removed <= this.scanned) this.scanned += added - removed;
+      else this.scanned = Math.min(this.scanned, first);
       for (const piece of touched) piece.first += added - removed;
       touched.push({ first, count: added });
+      addedLines += added;
     }
-    for (const { first, count } of touched) this.countUncounted(model, first, count);
+    if (addedLines <= COUNTED_AT_ONCE) {
+      for (const { first, count } of touched) this.countUncounted(model, first, count);
+    } else {
+      for (const { first } of touched) this.scanned = Math.min(this.scanned, first);
+    }
   }
 }

@@ -16,20 +16,85 @@ function positionAt(text: string, offset: number) {
   return { lineNumber: before.split('\n').length, column: offset - lineStart + 1 };
 }
 
+/** A step of the undo history that spans models, as the page pushes one. */
+interface FakeStep {
+  resources: readonly unknown[];
+  undo(): void;
+  redo(): void;
+}
+
+/**
+ * The editor's undo history for steps that span models: each model's past and future of such
+ * steps. A step is undone or redone only while it is the latest of every model it spans; a
+ * model's own edit leaves nothing of its future, as in the editor.
+ */
+export class FakeUndoHistory {
+  private past = new Map<string, FakeStep[]>();
+  private future = new Map<string, FakeStep[]>();
+  private stack(of: Map<string, FakeStep[]>, uri: unknown) {
+    const key = String(uri);
+    if (!of.has(key)) of.set(key, []);
+    return of.get(key)!;
+  }
+  pushElement(step: FakeStep) {
+    for (const uri of step.resources) {
+      this.stack(this.past, uri).push(step);
+      this.future.set(String(uri), []);
+    }
+  }
+  removeElements(uri: unknown) {
+    this.past.delete(String(uri));
+    this.future.delete(String(uri));
+  }
+  /** Ctrl+Z in an editor showing the model of `uri`, as far as spanning steps go. */
+  undo(uri: unknown) {
+    this.move(uri, this.past, this.future)?.undo();
+  }
+  redo(uri: unknown) {
+    this.move(uri, this.future, this.past)?.redo();
+  }
+  editMade(uri: unknown) {
+    this.future.delete(String(uri));
+  }
+  private move(uri: unknown, from: Map<string, FakeStep[]>, to: Map<string, FakeStep[]>) {
+    const step = this.stack(from, uri).at(-1);
+    if (!step || step.resources.some((other) => this.stack(from, other).at(-1) !== step)) return undefined;
+    for (const other of step.resources) this.stack(to, other).push(this.stack(from, other).pop()!);
+    return step;
+  }
+}
+let undoHistory = new FakeUndoHistory();
+
+/** The editor's limits for a text it treats as large, decided as a model is made. */
+const LARGE_LENGTH = 20 * 1024 * 1024;
+const LARGE_LINES = 300_000;
+let modelsMade = 0;
+
 export class FakeModel {
   /** Every text this model has held, in order: proof of what an undo could bring back. */
   history: string[];
   disposed = false;
   versionId = 1;
+  readonly id = `$model${++modelsMade}`;
   /** How often the whole text was read: what a key press must not cost. */
   wholeTextReads = 0;
+  private readonly large: boolean;
   private contentListeners: Listener<unknown>[] = [];
+  private disposeListeners: (() => void)[] = [];
   constructor(
     public value: string,
     public languageId: string,
     public uri: unknown,
   ) {
     this.history = [value];
+    this.large = value.length > LARGE_LENGTH || value.split(/\r\n|\r|\n/).length > LARGE_LINES;
+  }
+  isTooLargeForTokenization() {
+    return this.large;
+  }
+  onWillDispose(listener: () => void) {
+    this.disposeListeners.push(listener);
+    return { dispose: () => (this.disposeListeners = this.disposeListeners.filter((l) => l !== listener)) };
   }
   getValue() {
     this.wholeTextReads++;
@@ -69,6 +134,7 @@ export class FakeModel {
     return this.disposed;
   }
   dispose() {
+    for (const listener of this.disposeListeners) listener();
     this.disposed = true;
   }
   /**
@@ -92,6 +158,7 @@ export class FakeModel {
     this.value = text;
     this.versionId++;
     this.history.push(text);
+    undoHistory.editMade(this.uri);
     const event = { changes: [change], versionId: this.versionId, isFlush: false, isEolChange: false };
     for (const listener of this.contentListeners) listener(event);
     for (const editor of FakeEditor.all) if (editor.model === this) editor.emitContent(event);
@@ -192,6 +259,7 @@ export class FakeEditor {
 
 export const fakeApi = {
   models: [] as FakeModel[],
+  undoHistory: () => undoHistory,
   theme: '',
   options: {} as Record<string, unknown>,
   editor: {
@@ -214,6 +282,7 @@ export const fakeApi = {
 
 export function resetFakeMonaco() {
   FakeEditor.all = [];
+  undoHistory = new FakeUndoHistory();
   fakeApi.models = [];
   fakeApi.theme = '';
   fakeApi.options = {};

@@ -1,5 +1,5 @@
-// The editor's script language service and its URI, as the page tests drive them outside a
-// worker. The package ships these modules without declarations.
+// The editor's script language service, its URI and its base worker, as the page tests drive
+// them outside a worker. The package ships these modules without declarations.
 
 declare module 'monaco-editor/base/common/uri' {
   export { Uri as URI } from 'monaco-editor';
@@ -25,5 +25,22 @@ declare module 'monaco-editor/languages/features/typescript/tsWorker' {
     );
     getSyntacticDiagnostics(fileName: string): Promise<Diagnostic[]>;
     getSemanticDiagnostics(fileName: string): Promise<Diagnostic[]>;
+  }
+}
+
+declare module 'monaco-editor/editor/common/services/textModelSync/textModelSync.impl.js' {
+  /** The worker's copy of a document. */
+  export class MirrorModel {
+    _wordenize(line: string, wordDefinition: RegExp): { start: number; end: number }[];
+  }
+}
+
+declare module 'monaco-editor/editor/common/services/editorWebWorker.js' {
+  type Change = { range: { startLineNumber: number; startColumn: number; endLineNumber: number; endColumn: number }; text: string };
+  /** The editor's base worker, as its requests reach it. */
+  export class EditorWorker {
+    $acceptNewModel(data: { url: string; versionId: number; lines: string[]; EOL: string }): void;
+    $acceptModelChanged(url: string, event: { changes: Change[]; versionId: number; eol?: string }): void;
+    $textualSuggest(urls: string[], leadingWord: string | undefined, wordDef: string, wordDefFlags: string): Promise<{ words: string[] }>;
   }
 }
