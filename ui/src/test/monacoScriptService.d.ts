@@ -1,5 +1,6 @@
-// The editor's script language service, its URI and its base worker, as the page tests drive
-// them outside a worker. The package ships these modules without declarations.
+// The editor's script language service, its URI, its base worker and its view lines, as the page
+// tests drive them outside a worker and an editor. The package ships these modules without
+// declarations.
 
 declare module 'monaco-editor/base/common/uri' {
   export { Uri as URI } from 'monaco-editor';
@@ -42,5 +43,36 @@ declare module 'monaco-editor/editor/common/services/editorWebWorker.js' {
     $acceptNewModel(data: { url: string; versionId: number; lines: string[]; EOL: string }): void;
     $acceptModelChanged(url: string, event: { changes: Change[]; versionId: number; eol?: string }): void;
     $textualSuggest(urls: string[], leadingWord: string | undefined, wordDef: string, wordDefFlags: string): Promise<{ words: string[] }>;
+  }
+}
+
+declare module 'monaco-editor/editor/common/viewModel/monospaceLineBreaksComputer.js' {
+  /** Where the lines of a monospaced font break when they wrap. */
+  export class MonospaceLineBreaksComputerFactory {
+    constructor(breakBeforeChars: string, breakAfterChars: string);
+    createLineBreaksComputer(...args: unknown[]): unknown;
+  }
+}
+
+declare module 'monaco-editor/editor/common/viewModel/viewModelLines.js' {
+  /** The view's projection of a model's lines. */
+  export class ViewModelLinesFromProjectedModel {
+    constructor(
+      editorId: number,
+      model: unknown,
+      domLineBreaksComputerFactory: unknown,
+      monospaceLineBreaksComputerFactory: unknown,
+      fontInfo: unknown,
+      tabSize: number,
+      wrappingStrategy: unknown,
+      wrappingColumn: number,
+      wrappingIndent: number,
+      wordBreak: string,
+      wrapOnEscapedLineFeeds: boolean,
+      useTwoCellFullwidthCharacters: boolean,
+    );
+    readonly modelLineProjections: readonly unknown[];
+    getViewLineCount(): number;
+    getViewLineContent(viewLineNumber: number): string;
   }
 }
