@@ -247,12 +247,14 @@ class Bench:
         finally:
             s.close()
         program = program.with_folder()
-        s, ready = self.open(program, self.docs['small_js'], folder=self.docs['explorer'])
+        # The tree is watched from the window's map on: watched only after the editor's text had
+        # held still (as `open` waits), it was always seen later than that.
+        s = Session(self, program, self.docs['small_js'], self.docs['explorer'])
         try:
             tree = s.text_painted(program.tree_region(2, 10))
-            result['explorer_tree'] = (max(ready, tree) - s.started) / 1e6
+            result['explorer_tree'] = (tree - s.started) / 1e6
             result['explorer_tree_ratio'] = result['explorer_tree'] / result['explorer_base_ready']
-            s.sleep_until(max(ready, tree) + 10_000_000_000)
+            s.sleep_until(tree + 10_000_000_000)
             result['explorer_pss'] = pss_mib(s.pid)[0] - base
             s.shot('explorer')
             cx, cy = program.tree_row(1)
