@@ -67,6 +67,9 @@ test.each([
   ['C:\\work\\a.txt', 'C:/work'],
   ['/home/u/a.txt', '/home/u'],
   ['a.txt', ''],
+  ['/a.txt', ''],
+  ['/w/sub/', '/w/sub'],
+  ['C:\\work/sub\\a.txt', 'C:/work/sub'],
 ])('parentDirectory(%s) is %s', (path, parent) => {
   expect(parentDirectory(path)).toBe(parent);
 });

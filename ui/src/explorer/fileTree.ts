@@ -16,9 +16,13 @@ export interface FileNode {
 
 /** The path with its last part dropped, written with "/"; "" when there is no separator. */
 export function parentDirectory(path: string): string {
-  const parts = path.replace(/\\/g, '/').split('/');
-  parts.pop();
-  return parts.join('/');
+  const end = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+  return end < 0 ? '' : withSlashes(path.slice(0, end));
+}
+
+// A listing is tens of thousands of paths, nearly always without a "\".
+function withSlashes(path: string): string {
+  return path.includes('\\') ? path.replace(/\\/g, '/') : path;
 }
 
 const VERBATIM_PREFIX = '//?/';
@@ -28,7 +32,7 @@ const VERBATIM_PREFIX = '//?/';
  * canonicalised with the verbatim prefix, and either may use "\" or end in a separator.
  */
 function folderKey(path: string): string {
-  let key = path.replace(/\\/g, '/');
+  let key = withSlashes(path);
   if (key.startsWith(VERBATIM_PREFIX)) key = key.slice(VERBATIM_PREFIX.length);
   return key.endsWith('/') ? key.slice(0, -1) : key;
 }
