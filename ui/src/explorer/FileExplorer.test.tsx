@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { useLayoutEffect } from 'react';
 import { toastManager } from '../common/toastManager';
 import { installFakeHost, type FakeHost } from '../framework/testing';
 import type { FileEntry } from '../records/host';
@@ -75,6 +76,22 @@ test('hidden, nothing of it is in the page; shown again, the tree is kept', asyn
   rerender(<FileExplorer {...props()} />);
   expect(rowNames()).toEqual(['empty', 'src', 'A.txt', 'b.txt']);
   expect(listingCalls()).toHaveLength(1);
+});
+
+test('asks for its folder in the commit that shows it, before what follows it in the page is made', async () => {
+  const askedByThen: number[] = [];
+  function MadeAfter() {
+    useLayoutEffect(() => void askedByThen.push(listingCalls().length), []);
+    return null;
+  }
+  render(
+    <>
+      <FileExplorer {...props()} />
+      <MadeAfter />
+    </>,
+  );
+  expect(askedByThen).toEqual([1]);
+  await screen.findByText('src');
 });
 
 test('a hidden explorer still loads a new folder', async () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 import { toastManager } from '../common/toastManager';
 import { host } from '../host/client';
 import { buildFileTree, withLoadedChildren, type FileNode } from './fileTree';
@@ -43,7 +43,9 @@ export function useFolderTree(folderPath: string | null): FolderTree {
     setLoading(false);
   }, []);
 
-  useEffect(() => {
+  // Asked in the commit that shows the explorer, before the editor beside it is made in the same
+  // commit: the host reads the folder while the page builds the editor, not after it.
+  useLayoutEffect(() => {
     void loadFolder(folderPath);
     return () => {
       generation.current += 1;
