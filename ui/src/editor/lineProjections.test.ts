@@ -82,7 +82,6 @@ describe('the view lines of a model', () => {
     return {
       getLineCount: () => lines.length,
       getLineContent: (line: number) => lines[line - 1],
-      getLineMaxColumn: (line: number) => lines[line - 1].length + 1,
       // These lines hold no injected text; whether the model says it holds some decides the asking.
       getLineInjectedText: () => [],
       holdsNoInjectedText: () => !injectedText,

@@ -28,7 +28,8 @@ export function countLinesWithoutTheirText(code: string): string {
 
 /**
  * No line asked where it breaks while none can: the simple strategy's answer for every line is then
- * "no break" (the DOM-measuring strategy answers otherwise and is asked as before).
+ * "no break" (the DOM-measuring strategy answers otherwise and is asked as before). The text
+ * model's `holdsNoInjectedText` is the one its own rewrite below adds.
  */
 export function skipLineBreaksWhereNoLineCanWrap(code: string): string {
   return rewriteStep(
