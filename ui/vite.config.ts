@@ -2,6 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import type { Plugin } from 'vite';
 import { editorClipboardService, writeClipboardWithoutGestures } from './src/editor/clipboardWrites';
+import { indentRangeRewrites } from './src/editor/indentRanges';
 import { editorLineLayer, renderLinesInPlace } from './src/editor/linesInPlace';
 import { lineProjectionRewrites } from './src/editor/lineProjections';
 import type { ModuleRewrite } from './src/editor/moduleRewrite';
@@ -17,6 +18,7 @@ const editorRewrites: readonly ModuleRewrite[] = [
   [editorLineLayer, renderLinesInPlace],
   [editorClipboardService, writeClipboardWithoutGestures],
   ...lineProjectionRewrites,
+  ...indentRangeRewrites,
   // In the editor's worker.
   ...suggestableWordsRewrites,
 ];

@@ -1,5 +1,6 @@
-// The editor's undo history, which the package ships without declarations: the part of it the
-// page uses to make one undoable step of a change that spans two models.
+// Modules of the editor that the package ships without declarations, as far as the page uses
+// them: its undo history, to make one undoable step of a change that spans two models, and the
+// indent measure of a line.
 
 declare module 'monaco-editor/platform/instantiation/common/instantiation' {
   export interface ServiceIdentifier<T> {
@@ -31,4 +32,9 @@ declare module 'monaco-editor/editor/standalone/browser/standaloneServices' {
   import type { ServiceIdentifier } from 'monaco-editor/platform/instantiation/common/instantiation';
 
   export const StandaloneServices: { get<T>(id: ServiceIdentifier<T>): T };
+}
+
+declare module 'monaco-editor/editor/common/model/utils.js' {
+  /** Columns of a line's leading white space, tabs to their stops; -1 for a line of white space only. */
+  export function computeIndentLevel(line: string, tabSize: number): number;
 }

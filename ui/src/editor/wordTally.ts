@@ -16,7 +16,7 @@ const LINES_PER_LOOK = 2_000;
 const COUNTED_AT_ONCE = LINES_PER_LOOK;
 
 /** Line breaks in a piece of inserted text: CR LF, a lone CR and a lone LF each count once. */
-function lineBreaks(text: string): number {
+export function lineBreaks(text: string): number {
   let breaks = 0;
   for (let at = 0; at < text.length; at++) {
     const code = text.charCodeAt(at);

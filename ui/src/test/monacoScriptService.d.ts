@@ -1,6 +1,6 @@
-// The editor's script language service, its URI, its base worker and its view lines, as the page
-// tests drive them outside a worker and an editor. The package ships these modules without
-// declarations.
+// The editor's script language service, its URI, its base worker, its view lines and its indent
+// ranges, as the page tests drive them outside a worker and an editor. The package ships these
+// modules without declarations.
 
 declare module 'monaco-editor/base/common/uri' {
   export { Uri as URI } from 'monaco-editor';
@@ -75,4 +75,25 @@ declare module 'monaco-editor/editor/common/viewModel/viewModelLines.js' {
     getViewLineCount(): number;
     getViewLineContent(viewLineNumber: number): string;
   }
+}
+
+declare module 'monaco-editor/editor/contrib/folding/browser/indentRangeProvider.js' {
+  interface FoldingRegions {
+    readonly length: number;
+    getStartLineNumber(index: number): number;
+    getEndLineNumber(index: number): number;
+  }
+  export function computeRanges(
+    model: {
+      getLineCount(): number;
+      getLineContent(lineNumber: number): string;
+      getOptions(): { tabSize: number };
+      onDidChangeContent(
+        listener: (event: { isFlush: boolean; changes: { range: { startLineNumber: number; endLineNumber: number }; text: string }[] }) => void,
+      ): unknown;
+    },
+    offSide: boolean,
+    markers?: { start: RegExp; end: RegExp },
+    limit?: { limit: number; update(computed: number, limited: number | false): void },
+  ): FoldingRegions;
 }
