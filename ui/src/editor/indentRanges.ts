@@ -12,7 +12,6 @@ export const editorIndentRanges = /monaco-editor\/esm\/vs\/editor\/contrib\/fold
 /** The record's module, as the rewritten pass imports it. */
 const lineIndentsModule = decodeURIComponent(new URL('./lineIndents.ts', import.meta.url).pathname);
 
-const moduleStart = /^/;
 const passStart = /const previousRegions = \[\];/;
 const lineIndent = /const lineContent = model\.getLineContent\(line\);\s*const indent = computeIndentLevel\(lineContent, tabSize\);/;
 const lineMarker = /let isStartMatch = false;[\s\S]*?(?=if \(isStartMatch \|\| isEndMatch\) \{)/;
@@ -22,7 +21,6 @@ const regionIndent = /const lineContent = model\.getLineContent\(startIndex\);\s
 /** The pass, and the trimming of its ranges to the limit, reading the lines from the record. */
 export function readIndentsFromTheRecord(code: string): string {
   const steps: [RegExp, (...match: string[]) => string, string][] = [
-    [moduleStart, () => `import { lineIndentsOf } from ${JSON.stringify(lineIndentsModule)};\n`, 'is a module'],
     [passStart, (start) => `const lines = lineIndentsOf(model, tabSize, { pattern, startPattern, endPattern });\n    ${start}`, 'starts its pass'],
     [lineIndent, () => 'const indent = lines.indent(line);', "reads a line's indent"],
     [
@@ -33,7 +31,8 @@ export function readIndentsFromTheRecord(code: string): string {
     [limitStart, (_, rest) => `const tabSize = model.getOptions().tabSize;\n            const lines = lineIndentsOf(model, tabSize, null);${rest}`, 'trims its ranges to the limit'],
     [regionIndent, () => 'const indent = lines.indent(startIndex);', "reads a region's indent"],
   ];
-  return steps.reduce((rewritten, [step, replacement, what]) => rewriteStep(rewritten, step, replacement, what), code);
+  const imported = `import { lineIndentsOf } from ${JSON.stringify(lineIndentsModule)};\n${code}`;
+  return steps.reduce((rewritten, [step, replacement, what]) => rewriteStep(rewritten, step, replacement, what), imported);
 }
 
 export const indentRangeRewrites: readonly ModuleRewrite[] = [[editorIndentRanges, readIndentsFromTheRecord]];

@@ -99,6 +99,16 @@ describe('indent ranges from the kept lines', () => {
     expect(model.reads).toBe(6);
   });
 
+  it('keeps the other lines through a paste of very many lines', () => {
+    const model = new LinesModel(['a', '    b', 'c', '    d']);
+    ranges(model);
+    model.reads = 0;
+    const pasted = Array.from({ length: 12_000 }, (_, i) => (i % 3 ? '        e' : '    f'));
+    model.edit([{ first: 2, last: 2, lines: pasted }]);
+    expect(ranges(model)).toEqual(ranges(new LinesModel([...model.lines])));
+    expect(model.reads).toBe(12_000);
+  });
+
   it('gives the ranges of a fresh reading after any run of edits', () => {
     const kinds = ['a', '    b', '        c', '\td', '', '  ', '// #region r', '    // #endregion', 'e:'];
     let seed = 7;

@@ -4,7 +4,7 @@
 // when it changed since the last pass, or the first time.
 
 import { computeIndentLevel } from 'monaco-editor/editor/common/model/utils.js';
-import { lineBreaks } from './wordTally';
+import { type ChangedLines, linesReplacedBy, replaceLines } from './lineEdits';
 
 /** The part of an editor model the record reads. */
 export interface IndentedModel {
@@ -16,7 +16,7 @@ export interface IndentedModel {
 interface ContentChange {
   isFlush: boolean;
   /** From the end of the text to the start, each in the coordinates of the text before the change. */
-  changes: readonly { range: { startLineNumber: number; endLineNumber: number }; text: string }[];
+  changes: readonly ChangedLines[];
 }
 
 /** The marker patterns of the pass: one for both (start in its first group), or one for each. */
@@ -32,8 +32,6 @@ const UNREAD = -3;
 const NO_MARKER = 0;
 const REGION_START = 1;
 const REGION_END = 2;
-/** Above this many new lines in one change, every line is read again at the next pass. */
-const SPLICE_LIMIT = 10_000;
 
 class LineIndents {
   private indents: number[] = [];
@@ -99,14 +97,10 @@ class LineIndents {
 
   private apply(event: ContentChange): void {
     if (event.isFlush) return this.forgetAll();
-    for (const { range, text } of event.changes) {
-      const first = range.startLineNumber - 1;
-      const removed = range.endLineNumber - first;
-      const added = lineBreaks(text) + 1;
-      if (added > SPLICE_LIMIT) return this.forgetAll();
-      const unread = new Array<number>(added).fill(UNREAD);
-      this.indents.splice(first, removed, ...unread);
-      this.markers.splice(first, removed, ...unread);
+    for (const piece of event.changes) {
+      const { first, removed, added } = linesReplacedBy(piece);
+      this.indents = replaceLines(this.indents, first, removed, added, UNREAD);
+      this.markers = replaceLines(this.markers, first, removed, added, UNREAD);
     }
   }
 }

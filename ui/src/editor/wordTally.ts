@@ -2,32 +2,17 @@
 // no word crosses one: each line's count is kept, and an edit recounts only the lines it touched.
 
 import type * as Monaco from 'monaco-editor';
+import { linesReplacedBy, replaceLines } from './lineEdits';
 import { wordCount } from './textStats';
 
 type Model = Monaco.editor.ITextModel;
 
 /** Marks a line whose count is still to be taken. */
 const UNCOUNTED = -1;
-/** Above this many new lines, building the array afresh beats passing them as arguments. */
-const SPREAD_LIMIT = 10_000;
 /** Lines counted between two looks at the clock. */
 const LINES_PER_LOOK = 2_000;
 /** The most lines one change may bring that are counted within the change itself. */
 const COUNTED_AT_ONCE = LINES_PER_LOOK;
-
-/** Line breaks in a piece of inserted text: CR LF, a lone CR and a lone LF each count once. */
-export function lineBreaks(text: string): number {
-  let breaks = 0;
-  for (let at = 0; at < text.length; at++) {
-    const code = text.charCodeAt(at);
-    if (code === 10) breaks++;
-    else if (code === 13) {
-      breaks++;
-      if (text.charCodeAt(at + 1) === 10) at++;
-    }
-  }
-  return breaks;
-}
 
 export class WordTally {
   /** Words of each line, 0-based by line. */
@@ -78,15 +63,6 @@ export class WordTally {
     }
   }
 
-  private replaceLines(first: number, removed: number, added: number): void {
-    if (added === removed) this.perLine.fill(UNCOUNTED, first, first + added);
-    else if (added <= SPREAD_LIMIT) this.perLine.splice(first, removed, ...new Array<number>(added).fill(UNCOUNTED));
-    else
-      this.perLine = this.perLine
-        .slice(0, first)
-        .concat(new Array<number>(added).fill(UNCOUNTED), this.perLine.slice(first + removed));
-  }
-
   /**
    * Takes in one change of the model's content; the model already holds the new text. The lines
    * an edit leaves are counted here when they are few (a key press, a short paste); many (a
@@ -99,15 +75,13 @@ export class WordTally {
     // before the change; a piece moves the lines of the pieces below it by the lines it adds.
     const touched: { first: number; count: number }[] = [];
     let addedLines = 0;
-    for (const { range, text } of change.changes) {
-      const first = range.startLineNumber - 1;
-      const removed = range.endLineNumber - first;
-      const added = lineBreaks(text) + 1;
+    for (const piece of change.changes) {
+      const { first, removed, added } = linesReplacedBy(piece);
       for (let line = first; line < first + removed; line++) {
         // A line already marked was taken off by a piece below that shares it.
         if (this.perLine[line] > 0) this.words -= this.perLine[line];
       }
-      this.replaceLines(first, removed, added);
+      this.perLine = replaceLines(this.perLine, first, removed, added, UNCOUNTED);
       // The counted lines above the scan stay counted where they move to; an edit reaching
       // across the scan's end takes the scan back to the edit.
       if (first + removed <= this.scanned) this.scanned += added - removed;
